@@ -1,0 +1,35 @@
+# Quick start: `make run` builds and starts the program, `make test` builds and
+# runs every test. Both install missing Debian packages first (as root).
+JOBS ?= $(shell nproc)
+
+.PHONY: all setup build run test bench asan tsan clean
+
+all: build
+
+setup:
+	scripts/setup.sh default
+
+build: setup
+	cmake --build build -j $(JOBS)
+
+run: build
+	./build/verdanel
+
+test: build
+	ctest --test-dir build --output-on-failure -j $(JOBS)
+
+bench: build
+	bench/run.sh
+
+asan:
+	scripts/setup.sh asan
+	cmake --build build-asan -j $(JOBS)
+	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
+
+tsan:
+	scripts/setup.sh tsan
+	cmake --build build-tsan -j $(JOBS)
+	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest --test-dir build-tsan --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf build build-asan build-tsan

@@ -1,0 +1,24 @@
+find_package(GTest REQUIRED)
+
+# verdanel_add_test(<name> SOURCES ... [LIBS ...] [ENV pulse|x11|desktop])
+#   pulse:   runs inside a private PulseAudio server with a null sink (ALSA "default" routes to it)
+#   x11:     runs inside a private Xvfb display (and a private PulseAudio server)
+#   desktop: as x11, plus a tray host
+# Without ENV a test runs on Qt's offscreen platform and must not need a sound server.
+function(verdanel_add_test name)
+    cmake_parse_arguments(T "" "ENV;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${T_SOURCES})
+    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    if(T_ENV)
+        add_test(NAME ${name}
+                 COMMAND ${PROJECT_SOURCE_DIR}/scripts/test-env.sh ${T_ENV} $<TARGET_FILE:${name}>)
+    else()
+        add_test(NAME ${name} COMMAND ${name})
+        set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    endif()
+    if(NOT T_TIMEOUT)
+        set(T_TIMEOUT 300)
+    endif()
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT})
+endfunction()

@@ -1,0 +1,22 @@
+#include <gtest/gtest.h>
+
+#include "AlsaLibrary.h"
+
+TEST(AlsaLibrary, ResolvesEveryNameAndOpensTheDefaultDevice) {
+    ASSERT_TRUE(alsa::load());
+    const alsa::Api& a = alsa::api();
+#define VERDANEL_EXPECT_RESOLVED(name) EXPECT_NE(a.name, nullptr) << #name;
+    VERDANEL_ALSA_FUNCTIONS(VERDANEL_EXPECT_RESOLVED)
+#undef VERDANEL_EXPECT_RESOLVED
+    snd_pcm_t* pcm = nullptr;
+    ASSERT_EQ(a.snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, 0), 0);
+    a.snd_pcm_close(pcm);
+    alsa::unload();
+}
+
+TEST(AlsaLibrary, MissingLibraryLeavesEveryEntryNull) {
+    EXPECT_FALSE(alsa::load("libasound-that-does-not-exist.so.9"));
+    EXPECT_FALSE(alsa::loaded());
+    EXPECT_EQ(alsa::api().snd_pcm_open, nullptr);
+    EXPECT_EQ(alsa::api().snd_mixer_open, nullptr);
+}
