@@ -1,0 +1,159 @@
+#include "Wave.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <QtEndian>
+
+#include <span>
+
+#include "RiffReader.h"
+#include "SystemSound.h"
+
+TWave::TWave(QObject* owner) : QObject(owner) {}
+
+TWave::~TWave() {
+    ClearWave();
+}
+
+void TWave::setHasWaveData(bool value) {
+    if (!value && HasWaveData())
+        ClearWave();
+}
+
+void TWave::setTestWave(bool value) {
+    if (value)
+        Play();
+}
+
+void TWave::setWaveLoadFile(const QString& fileName) {
+    if (!fileName.isEmpty())
+        LoadFromFile(fileName);
+}
+
+void TWave::LoadFromFile(const QString& fileName) {
+    ClearWave();
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw cannotOpenFile(fileName);
+    setImage(file.readAll());
+    ParseWave();
+}
+
+void TWave::LoadFromResource(const QString& resourceName) {
+    ClearWave();
+    // Only a plain name: no way out of the program's sound resources.
+    const bool plainName = !resourceName.isEmpty() && !resourceName.contains(u'/') &&
+                           !resourceName.contains(u'\\') && resourceName != u"." &&
+                           resourceName != u"..";
+    QFile resource(QStringLiteral(":/wave/") + resourceName);
+    if (!plainName || !resource.open(QIODevice::ReadOnly))
+        throw EResNotFound(QStringLiteral("Resource %1 not found").arg(resourceName));
+    setImage(resource.readAll());
+    ParseWave();
+}
+
+void TWave::PlayLooped() {
+    if (waveImage_)
+        systemsound::play(waveImage_, true);
+}
+
+void TWave::Play() {
+    if (!waveImage_)
+        return;
+    if (synchronous_)
+        systemsound::playSync(waveImage_);
+    else
+        systemsound::play(waveImage_, false);
+}
+
+void TWave::ClearWave() {
+    waveImage_.reset();
+    waveImageSize_ = 0;
+    sampleData_ = nullptr;
+    waveSize_ = 0;
+    avgBytesPerSecond_ = 0;
+    bitsPerSample_ = 0;
+    blockAlign_ = 0;
+    channels_ = 0;
+    samplesPerSecond_ = 0;
+}
+
+void TWave::ParseWave() {
+    // A memory reader needs at least one byte to read from.
+    if (!waveImage_ || waveImage_->isEmpty())
+        throw EWave(QStringLiteral("Could not open Wave File"));
+    const auto* bytes = reinterpret_cast<const uint8_t*>(waveImage_->constData());
+    const riff::WaveLayout w =
+        riff::readWave(std::span(bytes, static_cast<size_t>(waveImage_->size())));
+    if (w.formatRead) {
+        channels_ = w.channels;
+        samplesPerSecond_ = w.samplesPerSec;
+        avgBytesPerSecond_ = w.avgBytesPerSec;
+        blockAlign_ = w.blockAlign;
+        bitsPerSample_ = w.bitsPerSample;
+    }
+    switch (w.outcome) {
+        case riff::Outcome::Loaded:
+            sampleData_ = bytes + w.sampleOffset;
+            waveSize_ = w.sampleSize;
+            return;
+        case riff::Outcome::NoWaveForm:
+            throw EWave(QStringLiteral("Not a valid Wave File"));
+        case riff::Outcome::NoFormatChunk:
+            throw EWave(QStringLiteral("Wave format chunk not found"));
+        case riff::Outcome::FormatReadFailed:
+            throw EWave(QStringLiteral("Read of format chunk failed"));
+        case riff::Outcome::NoDataChunk:
+            throw EWave(QStringLiteral("Wave data chunk not found"));
+    }
+}
+
+void TWave::GetWaveFormat(WAVEFORMATEX& format) const {
+    format.wFormatTag = WAVE_FORMAT_PCM;
+    format.nChannels = channels_;
+    format.nSamplesPerSec = samplesPerSecond_;
+    format.nAvgBytesPerSec = avgBytesPerSecond_;
+    format.nBlockAlign = blockAlign_;
+    format.wBitsPerSample = bitsPerSample_;
+    format.cbSize = 0;
+}
+
+void TWave::ReadWaveData(QDataStream& stream) {
+    ClearWave();
+    char length[4];
+    if (stream.readRawData(length, 4) != 4)
+        throw EReadError(QStringLiteral("Stream read error"));
+    waveImageSize_ = qFromLittleEndian<int32_t>(length);
+    if (waveImageSize_ <= 0)
+        return;
+    // Read in pieces so that a damaged length costs no more memory than the
+    // stream really holds.
+    QByteArray bytes;
+    constexpr qsizetype kPiece = 1 << 16;
+    while (bytes.size() < waveImageSize_) {
+        const qsizetype want = std::min<qsizetype>(kPiece, waveImageSize_ - bytes.size());
+        const qsizetype at = bytes.size();
+        bytes.resize(at + want);
+        const int got = stream.readRawData(bytes.data() + at, static_cast<int>(want));
+        if (got != want) {
+            ClearWave();
+            throw EReadError(QStringLiteral("Stream read error"));
+        }
+    }
+    setImage(std::move(bytes));
+    ParseWave();
+}
+
+void TWave::WriteWaveData(QDataStream& stream) const {
+    char length[4];
+    qToLittleEndian<int32_t>(waveImageSize_, length);
+    stream.writeRawData(length, 4);
+    if (waveImageSize_ > 0)
+        stream.writeRawData(waveImage_->constData(), waveImageSize_);
+}
+
+void TWave::setImage(QByteArray bytes) {
+    // The size is kept as the stored form's signed 32-bit count.
+    waveImageSize_ = static_cast<int32_t>(bytes.size());
+    waveImage_ = std::make_shared<const QByteArray>(std::move(bytes));
+}
