@@ -1,0 +1,30 @@
+// A stand-in for the program around the single-instance guard: prints what
+// the guard does so that a test can drive several copies as real processes.
+#include <QCoreApplication>
+
+#include <cstdio>
+
+#include "SingleInstance.h"
+
+namespace {
+void say(const QString& line) {
+    std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Verdanel"));
+    TabfOneInstance::setWarningHandler([](const QString& text) { say("message:" + text); });
+    TabfOneInstance guard;
+    guard.setMessage(QStringLiteral("Program already running !"));
+    if (!guard.Loaded()) {
+        say(QStringLiteral("second"));
+        return 3;
+    }
+    QObject::connect(&guard, &TabfOneInstance::comeForwardRequested,
+                     [] { say(QStringLiteral("forward")); });
+    say(QStringLiteral("first"));
+    return QCoreApplication::exec();
+}
