@@ -1,0 +1,108 @@
+#include "MidiDecoder.h"
+
+#include "MediaError.h"
+#include "MidiDuration.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <fluidsynth.h>
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+
+namespace {
+
+// Notes still ringing when the last event has played are rendered until
+// they fall silent, but never longer than this.
+constexpr size_t kMaxTailFrames = 3 * MusicDecoder::kRate;
+constexpr float kSilence = 1e-4f;
+
+void quietenSynthLog() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (int level : {FLUID_WARN, FLUID_INFO, FLUID_DBG}) {
+            fluid_set_log_function(level, nullptr, nullptr);
+        }
+    });
+}
+
+template <typename T, void (*Free)(T*)>
+struct Deleter {
+    void operator()(T* p) const { Free(p); }
+};
+
+class MidiDecoder final : public MusicDecoder {
+public:
+    MidiDecoder(const QString& path, const QByteArray& content, const QString& soundFont,
+                int64_t lengthMs)
+        : lengthMs_(lengthMs) {
+        quietenSynthLog();
+        settings_.reset(new_fluid_settings());
+        fluid_settings_setnum(settings_.get(), "synth.sample-rate", kRate);
+        // The player's clock is the rendered samples, so decoding ahead of
+        // the output keeps the music's timing.
+        fluid_settings_setstr(settings_.get(), "player.timing-source", "sample");
+        fluid_settings_setint(settings_.get(), "synth.threadsafe-api", 0);
+        fluid_settings_setint(settings_.get(), "synth.lock-memory", 0);
+        synth_.reset(new_fluid_synth(settings_.get()));
+        if (!synth_) {
+            throw cannotPlay(path, QStringLiteral("the MIDI synthesizer cannot be started"));
+        }
+        if (fluid_synth_sfload(synth_.get(), QFile::encodeName(soundFont).constData(), 1) ==
+            FLUID_FAILED) {
+            throw cannotPlay(path,
+                             QStringLiteral("the SoundFont %1 cannot be loaded").arg(soundFont));
+        }
+        player_.reset(new_fluid_player(synth_.get()));
+        if (!player_ ||
+            fluid_player_add_mem(player_.get(), content.constData(), size_t(content.size())) !=
+                FLUID_OK ||
+            fluid_player_play(player_.get()) != FLUID_OK) {
+            throw cannotPlay(path, QStringLiteral("the MIDI player cannot be started"));
+        }
+    }
+
+    size_t read(float* frames, size_t count) override {
+        if (ended_) {
+            return 0;
+        }
+        fluid_synth_write_float(synth_.get(), int(count), frames, 0, 2, frames, 1, 2);
+        if (fluid_player_get_status(player_.get()) == FLUID_PLAYER_DONE) {
+            tailFrames_ += count;
+            const float peak =
+                std::abs(*std::max_element(frames, frames + 2 * count, [](float a, float b) {
+                    return std::abs(a) < std::abs(b);
+                }));
+            ended_ = peak < kSilence || tailFrames_ >= kMaxTailFrames;
+        }
+        return count;
+    }
+
+    int64_t lengthMs() const override { return lengthMs_; }
+
+private:
+    // Declared in creation order: destroyed player first, settings last.
+    std::unique_ptr<fluid_settings_t, Deleter<fluid_settings_t, delete_fluid_settings>> settings_;
+    std::unique_ptr<fluid_synth_t, Deleter<fluid_synth_t, delete_fluid_synth>> synth_;
+    std::unique_ptr<fluid_player_t, Deleter<fluid_player_t, delete_fluid_player>> player_;
+    int64_t lengthMs_;
+    size_t tailFrames_ = 0;
+    bool ended_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<MusicDecoder> openMidiDecoder(const QString& path, const QByteArray& content,
+                                              const QString& soundFont) {
+    const auto length = midiDurationMs(content);
+    if (!length) {
+        throw cannotPlay(path, QStringLiteral("the MIDI data is damaged"));
+    }
+    if (!QFileInfo(soundFont).isFile()) {
+        throw cannotPlay(
+            path, QStringLiteral("no General MIDI SoundFont is installed at %1").arg(soundFont));
+    }
+    return std::make_unique<MidiDecoder>(path, content, soundFont, *length);
+}

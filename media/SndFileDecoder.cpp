@@ -1,0 +1,82 @@
+#include "SndFileDecoder.h"
+
+#include "MediaError.h"
+#include "StereoResampler.h"
+
+#include <QFile>
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+class SndFileDecoder final : public MusicDecoder {
+public:
+    SndFileDecoder(SNDFILE* file, const SF_INFO& info) : file_(file, &sf_close), info_(info) {
+        if (info_.samplerate != kRate) {
+            resampler_.emplace(info_.samplerate,
+                               [this](float* out, size_t count) { return readNative(out, count); });
+        }
+    }
+    size_t read(float* frames, size_t count) override {
+        return resampler_ ? resampler_->read(frames, count) : readNative(frames, count);
+    }
+
+    int64_t lengthMs() const override {
+        return info_.samplerate > 0 ? int64_t(info_.frames) * 1000 / info_.samplerate : 0;
+    }
+
+private:
+    // Stereo at the file's own rate: mono is doubled, further channels are
+    // dropped (the first two are front left and right).
+    size_t readNative(float* out, size_t count) {
+        const size_t channels = size_t(info_.channels);
+        if (channels == 2) {
+            return size_t(
+                std::max<sf_count_t>(0, sf_readf_float(file_.get(), out, sf_count_t(count))));
+        }
+        scratch_.resize(count * channels);
+        const sf_count_t got = std::max<sf_count_t>(
+            0, sf_readf_float(file_.get(), scratch_.data(), sf_count_t(count)));
+        for (sf_count_t i = 0; i < got; ++i) {
+            const float* in = &scratch_[size_t(i) * channels];
+            out[2 * i] = in[0];
+            out[2 * i + 1] = channels == 1 ? in[0] : in[1];
+        }
+        return size_t(got);
+    }
+
+    std::unique_ptr<SNDFILE, int (*)(SNDFILE*)> file_;
+    SF_INFO info_;
+    std::vector<float> scratch_;
+    std::optional<StereoResampler> resampler_;
+};
+
+}  // namespace
+
+std::unique_ptr<MusicDecoder> openSndFileDecoder(const QString& path) {
+    SF_INFO info{};
+    SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+    if (!file) {
+        throw cannotPlay(path, QStringLiteral("not a sound file that can be played (%1)")
+                                   .arg(QString::fromUtf8(sf_strerror(nullptr)).trimmed()));
+    }
+    if (info.channels < 1 || info.samplerate < 1) {
+        sf_close(file);
+        throw cannotPlay(path, QStringLiteral("the file holds no sound"));
+    }
+    // Scaled float reads keep integer formats at full scale 1.0.
+    sf_command(file, SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
+    try {
+        return std::make_unique<SndFileDecoder>(file, info);
+    } catch (const std::runtime_error& e) {
+        throw cannotPlay(path, QStringLiteral("its sample rate of %1 Hz cannot be converted (%2)")
+                                   .arg(info.samplerate)
+                                   .arg(QString::fromUtf8(e.what())));
+    }
+}
