@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// The pure part of the background music playlist: which files of a folder
+// are music, their order, and the shuffle.
+namespace musicplaylist {
+
+// Music is told by the last three characters of the name alone (no dot
+// needed): MID, WAV or MP3 in any case.
+bool isMusicFileName(const QString& name);
+
+// Every non-empty music file directly in `folder` (hidden ones too), as
+// folder + "/" + name; an empty path or a folder that cannot be listed gives
+// nothing.
+QStringList scanFolder(const QString& folder);
+
+// Ascending, case-insensitive, in the user's locale.
+void sortEntries(QStringList& entries);
+
+// Scans the folders in turn, sorting the whole list after each one.
+QStringList build(const QStringList& folders);
+
+// With 3 or more entries: reseeds, then exchanges each entry i with a random
+// one from i to the end. Shorter lists and the generator stay untouched.
+void shuffle(QStringList& entries, const std::function<void()>& reseed,
+             const std::function<int(int range)>& random);
+
+}  // namespace musicplaylist

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "MediaTestFiles.h"
+#include "MusicPlaylist.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+using namespace musicplaylist;
+
+namespace {
+
+TEST(MusicPlaylist, TellsMusicByTheLastThreeCharacters) {
+    const std::pair<const char*, bool> cases[] = {
+        {"Rain.mp3", true}, {"RAIN.MP3", true}, {"tune.Mid", true},   {"xmp3", true},
+        {"a.WaV", true},    {"wav", true},      {"tune.midi", false}, {"mp3.txt", false},
+        {"p3", false},      {"", false},        {"song.mp4", false},
+    };
+    for (const auto& [name, music] : cases) {
+        EXPECT_EQ(isMusicFileName(QString::fromUtf8(name)), music) << name;
+    }
+}
+
+class Folders : public ::testing::Test {
+protected:
+    void file(const QString& name, const QByteArray& content = "data") {
+        mediatest::writeFile(dir.filePath(name), content);
+    }
+    QString path() const { return dir.path(); }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(Folders, TakesNonEmptyMusicFilesAndNothingElse) {
+    for (const char* name :
+         {"Rain.mp3", "RAIN.MP3", "tune.Mid", "tune.midi", "xmp3", ".hidden.wav", "notes.txt"}) {
+        file(name);
+    }
+    file("a.wav", {});
+    QDir(path()).mkpath("old.wav/inner.mp3");
+    file("old.wav/deep.mp3");
+    QStringList found = scanFolder(path());
+    found.sort();
+    const QString p = path() + "/";
+    EXPECT_EQ(found, QStringList({p + ".hidden.wav", p + "RAIN.MP3", p + "Rain.mp3", p + "tune.Mid",
+                                  p + "xmp3"}));
+}
+
+TEST_F(Folders, EmptyOrMissingFolderGivesNothing) {
+    EXPECT_TRUE(scanFolder({}).isEmpty());
+    EXPECT_TRUE(scanFolder(path() + "/missing").isEmpty());
+    EXPECT_TRUE(scanFolder(path()).isEmpty());
+}
+
+TEST_F(Folders, BuildsOneSortedListFromBothFolders) {
+    file("b.mp3");
+    file("A.wav");
+    file("c.MID");
+    const QString p = path();
+    const QStringList once{p + "/A.wav", p + "/b.mp3", p + "/c.MID"};
+    EXPECT_EQ(build({p}), once);
+    EXPECT_EQ(build({p, {}}), once);
+    // The same folder twice lists every file twice.
+    EXPECT_EQ(build({p, p}), QStringList({p + "/A.wav", p + "/A.wav", p + "/b.mp3", p + "/b.mp3",
+                                          p + "/c.MID", p + "/c.MID"}));
+    // A trailing separator doubles it in the entries; the file system takes that.
+    const QStringList doubled = build({p + "/"});
+    EXPECT_EQ(doubled.first(), p + "//A.wav");
+    EXPECT_TRUE(QFileInfo::exists(doubled.first()));
+}
+
+TEST(MusicPlaylist, SortsIgnoringCase) {
+    QStringList entries{"/m/b.mp3", "/m/A.mp3", "/m/c.MID", "/m/a2.wav"};
+    sortEntries(entries);
+    EXPECT_EQ(entries, QStringList({"/m/A.mp3", "/m/a2.wav", "/m/b.mp3", "/m/c.MID"}));
+}
+
+TEST(MusicPlaylist, ShortListsAreNotShuffledNorIsTheGeneratorTouched) {
+    for (QStringList entries : {QStringList{}, QStringList{"a"}, QStringList{"a", "b"}}) {
+        const QStringList before = entries;
+        int calls = 0;
+        shuffle(
+            entries, [&] { ++calls; }, [&](int) { return ++calls, 0; });
+        EXPECT_EQ(entries, before);
+        EXPECT_EQ(calls, 0);
+    }
+}
+
+TEST(MusicPlaylist, ShuffleReseedsThenExchangesEachEntryWithOneAfterIt) {
+    QStringList entries{"a", "b", "c", "d"};
+    std::vector<int> ranges;
+    bool reseeded = false;
+    const int draws[] = {3, 0, 1, 0};
+    shuffle(
+        entries, [&] { reseeded = ranges.empty(); },
+        [&](int range) {
+            ranges.push_back(range);
+            return draws[ranges.size() - 1];
+        });
+    EXPECT_TRUE(reseeded);
+    EXPECT_EQ(ranges, std::vector<int>({4, 3, 2, 1}));
+    // a<->d, b stays, c<->a, last with itself.
+    EXPECT_EQ(entries, QStringList({"d", "b", "a", "c"}));
+}
+
+}  // namespace
