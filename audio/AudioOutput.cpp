@@ -1,0 +1,216 @@
+#include "AudioOutput.h"
+
+#include "AlsaLibrary.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+
+namespace {
+
+constexpr size_t kMaxBlockFrames = 4096;
+constexpr unsigned kLatencyUs = 92880;  // 4096 frames, periods of 1024
+constexpr int kMaxRecoveries = 4;
+constexpr uint64_t kDefaultIdleFrames = 2 * mixer::kOutputRate;
+
+snd_pcm_t* asPcm(void* p) {
+    return static_cast<snd_pcm_t*>(p);
+}
+
+int16_t toPcm16(float x) {
+    const float scaled = std::clamp(x * 32768.0f, -32768.0f, 32767.0f);
+    return static_cast<int16_t>(std::lrintf(scaled));
+}
+
+}  // namespace
+
+AudioOutput& AudioOutput::instance() {
+    static AudioOutput output;
+    return output;
+}
+
+AudioOutput::AudioOutput()
+    : idleFrames_(kDefaultIdleFrames), mix_(2 * kMaxBlockFrames), pcmBlock_(2 * kMaxBlockFrames) {}
+
+AudioOutput::~AudioOutput() {
+    shutdown();
+}
+
+void AudioOutput::attachStream(std::shared_ptr<StreamSource> stream) {
+    mixer_.attach(std::move(stream));
+    wake();
+}
+
+void AudioOutput::detachStream(const std::shared_ptr<StreamSource>& stream) {
+    mixer_.detach(stream);
+}
+
+void AudioOutput::wake() {
+    std::lock_guard guard(stateMutex_);
+    wakePending_ = true;
+    if (!thread_.joinable()) {
+        quit_ = false;
+        parked_ = false;
+        thread_ = std::thread([this] { run(); });
+    }
+    stateChanged_.notify_all();
+}
+
+bool AudioOutput::available() {
+    if (capture_ || deviceOpen_)
+        return true;
+    const alsa::Api& a = alsa::api();
+    if (!a.snd_pcm_open || !a.snd_pcm_close)
+        return false;
+    snd_pcm_t* pcm = nullptr;
+    if (a.snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0)
+        return false;
+    a.snd_pcm_close(pcm);
+    return true;
+}
+
+void AudioOutput::useCaptureSink(bool on) {
+    std::unique_lock lock(stateMutex_);
+    capture_ = on;
+    if (on) {
+        stateChanged_.wait(lock, [this] { return parked_; });
+    } else if (mixer_.active()) {
+        lock.unlock();
+        wake();
+    }
+}
+
+std::vector<float> AudioOutput::renderCapture(size_t frames) {
+    std::vector<float> out(2 * frames);
+    for (size_t done = 0; done < frames;) {
+        const size_t n = std::min(frames - done, kMaxBlockFrames);
+        mixer_.render(out.data() + 2 * done, n);
+        done += n;
+    }
+    return out;
+}
+
+void AudioOutput::setIdleTimeout(std::chrono::milliseconds timeout) {
+    idleFrames_ = static_cast<uint64_t>(timeout.count()) * mixer::kOutputRate / 1000;
+}
+
+void AudioOutput::shutdown() {
+    std::thread finished;
+    {
+        std::lock_guard guard(stateMutex_);
+        quit_ = true;
+        stateChanged_.notify_all();
+        finished = std::move(thread_);
+    }
+    if (finished.joinable())
+        finished.join();
+    std::lock_guard guard(stateMutex_);
+    parked_ = true;
+}
+
+void AudioOutput::run() {
+    std::unique_lock lock(stateMutex_);
+    while (!quit_) {
+        parked_ = true;
+        stateChanged_.notify_all();
+        stateChanged_.wait(lock, [this] { return quit_ || (wakePending_ && !capture_); });
+        if (quit_)
+            break;
+        wakePending_ = false;
+        parked_ = false;
+        lock.unlock();
+        playUntilIdle();
+        lock.lock();
+    }
+    parked_ = true;
+    stateChanged_.notify_all();
+}
+
+void AudioOutput::playUntilIdle() {
+    using Clock = std::chrono::steady_clock;
+    bool open = openDevice();
+    uint64_t idle = 0;
+    auto next = Clock::now();
+    while (!quit_ && !capture_) {
+        // A new sound retries a device that could not be opened or went away.
+        if (wakePending_.exchange(false) && !open)
+            open = openDevice();
+        const bool active = mixer_.render(mix_.data(), blockFrames_);
+        idle = active ? 0 : idle + blockFrames_;
+        if (idle >= idleFrames_)
+            break;
+        if (open) {
+            std::transform(mix_.begin(), mix_.begin() + static_cast<ptrdiff_t>(2 * blockFrames_),
+                           pcmBlock_.begin(), toPcm16);
+            if (!writeBlock(blockFrames_)) {
+                closeDevice();
+                open = false;
+                next = Clock::now();
+            }
+        }
+        if (!open) {
+            next += std::chrono::microseconds(blockFrames_ * 1000000 / mixer::kOutputRate);
+            std::this_thread::sleep_until(next);
+        }
+    }
+    closeDevice();
+}
+
+bool AudioOutput::openDevice() {
+    const alsa::Api& a = alsa::api();
+    if (!a.snd_pcm_open || !a.snd_pcm_set_params || !a.snd_pcm_writei)
+        return false;
+    snd_pcm_t* pcm = nullptr;
+    if (a.snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, 0) < 0)
+        return false;
+    if (a.snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 2,
+                             mixer::kOutputRate, 1, kLatencyUs) < 0) {
+        a.snd_pcm_close(pcm);
+        return false;
+    }
+    snd_pcm_uframes_t bufferSize = 0, periodSize = 0;
+    if (a.snd_pcm_get_params(pcm, &bufferSize, &periodSize) < 0 || periodSize == 0)
+        periodSize = 1024;
+    blockFrames_ = std::clamp<size_t>(periodSize, 64, kMaxBlockFrames);
+    // Start as soon as one period is queued, not when the whole buffer is full.
+    snd_pcm_sw_params_t* sw = nullptr;
+    if (a.snd_pcm_sw_params_malloc(&sw) == 0) {
+        if (a.snd_pcm_sw_params_current(pcm, sw) == 0 &&
+            a.snd_pcm_sw_params_set_start_threshold(pcm, sw, periodSize) == 0)
+            a.snd_pcm_sw_params(pcm, sw);
+        a.snd_pcm_sw_params_free(sw);
+    }
+    pcm_ = pcm;
+    deviceOpen_ = true;
+    return true;
+}
+
+void AudioOutput::closeDevice() {
+    if (!pcm_)
+        return;
+    const alsa::Api& a = alsa::api();
+    a.snd_pcm_drop(asPcm(pcm_));
+    a.snd_pcm_close(asPcm(pcm_));
+    pcm_ = nullptr;
+    deviceOpen_ = false;
+}
+
+bool AudioOutput::writeBlock(size_t frames) {
+    const alsa::Api& a = alsa::api();
+    int failures = 0;
+    for (size_t done = 0; done < frames;) {
+        const snd_pcm_sframes_t n =
+            a.snd_pcm_writei(asPcm(pcm_), pcmBlock_.data() + 2 * done, frames - done);
+        if (n >= 0) {
+            done += static_cast<size_t>(n);
+            failures = 0;
+            continue;
+        }
+        if (n == -EPIPE)
+            ++underruns_;
+        if (++failures > kMaxRecoveries ||
+            a.snd_pcm_recover(asPcm(pcm_), static_cast<int>(n), 1) < 0)
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,87 @@
+#include "DSound.h"
+
+#include "AlsaLibrary.h"
+#include "AudioOutput.h"
+#include "SoftDirectSound.h"
+#include "SystemMessage.h"
+
+DirectSoundCreateProc DirectSoundCreate = nullptr;
+DirectSoundEnumerateProc DirectSoundEnumerateA = nullptr;
+
+void LoadDirectSoundLibrary(const char* soname) {
+    static bool failureShown = false;
+    DirectSoundCreate = nullptr;
+    DirectSoundEnumerateA = nullptr;
+    if (!alsa::load(soname)) {
+        if (!failureShown) {
+            failureShown = true;
+            showSystemMessage(QStringLiteral("Failed to Load DirectSound Library"));
+        }
+        return;
+    }
+    DirectSoundCreate = &softds::create;
+    DirectSoundEnumerateA = &softds::enumerate;
+}
+
+void UnloadDirectSoundLibrary() {
+    AudioOutput::instance().shutdown();
+    DirectSoundCreate = nullptr;
+    DirectSoundEnumerateA = nullptr;
+    alsa::unload();
+}
+
+QString DSErrorText(HRESULT code) {
+    // The texts are UTF-8 source; "caller´s" carries the acute accent U+00B4.
+    switch (static_cast<uint32_t>(code)) {
+        case 0x00000000:
+            return QStringLiteral("The request completed successfully.");
+        case 0x8878000A:
+            return QStringLiteral(
+                "The request failed because resources, such as a priority level, were already "
+                "in use by another caller.");
+        case 0x8878001E:
+            return QStringLiteral(
+                "The control (volume, pan, and so forth) requested by the caller is not "
+                "available.");
+        case 0x88780032:
+            return QStringLiteral(
+                "This function is not valid for the current state of this object.");
+        case 0x88780046:
+            return QStringLiteral(
+                "The caller does not have the priority level required for the function to "
+                "succeed.");
+        case 0x88780064:
+            return QStringLiteral("The specified wave format is not supported.");
+        case 0x88780078:
+            return QStringLiteral("No sound driver is available for use.");
+        case 0x88780082:
+            return QStringLiteral("The object is already initialized.");
+        case 0x88780096:
+            return QStringLiteral("The buffer memory has been lost and must be restored.");
+        case 0x887800A0:
+            return QStringLiteral(
+                "Another application has a higher priority level, preventing this call from "
+                "succeeding.");
+        case 0x887800AA:
+            return QStringLiteral(
+                "The IDirectSound::Initialize method has not been called or has not been "
+                "called successfully before other methods were called.");
+        case 0x80004001:
+            return QStringLiteral("The function called is not supported at this time.");
+        case 0x80004002:
+            return QStringLiteral("The requested COM interface is not available.");
+        case 0x80004005:
+            return QStringLiteral(
+                "An undetermined error occurred inside the DirectSound subsystem.");
+        case 0x80040110:
+            return QStringLiteral("The object does not support aggregation.");
+        case 0x8007000E:
+            return QStringLiteral(
+                "The DirectSound subsystem could not allocate sufficient memory to complete the "
+                "caller\u00B4s request.");
+        case 0x80070057:
+            return QStringLiteral("An invalid parameter was passed to the returning function.");
+        default:
+            return QStringLiteral("Unrecognized Error");
+    }
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+// The device and buffer objects of the software mixer, behind the
+// IDirectSound/IDirectSoundBuffer interfaces: the entry points that
+// LoadDirectSoundLibrary() installs.
+
+#include "DSound.h"
+
+namespace softds {
+
+HRESULT create(const GUID* device, DirectSoundPtr* object, void* outer);
+HRESULT enumerate(DirectSoundEnumerateCallback callback, void* context);
+
+}  // namespace softds

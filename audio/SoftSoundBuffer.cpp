@@ -1,0 +1,261 @@
+#include "SoftSoundBuffer.h"
+
+#include "AudioOutput.h"
+#include "WaveFormat.h"
+
+namespace softds {
+namespace {
+
+mixer::PcmLayout layoutOf(const WAVEFORMATEX& f) {
+    return {f.nChannels, f.wBitsPerSample, f.nBlockAlign};
+}
+
+mixer::Mixer& theMixer() {
+    return AudioOutput::instance().mixer();
+}
+
+}  // namespace
+
+HRESULT checkFormat(const WAVEFORMATEX& format) {
+    if (format.wFormatTag != WAVE_FORMAT_PCM || !layoutOf(format).valid() ||
+        format.nSamplesPerSec < DSBFREQUENCY_MIN || format.nSamplesPerSec > DSBFREQUENCY_MAX)
+        return DSERR_BADFORMAT;
+    return DS_OK;
+}
+
+SecondaryBuffer::SecondaryBuffer(const WAVEFORMATEX& format, uint32_t bytes)
+    : bytes_(std::make_shared<std::vector<uint8_t>>(
+          bytes, static_cast<uint8_t>(format.wBitsPerSample == 8 ? 0x80 : 0))),
+      ownRate_(format.nSamplesPerSec),
+      frequency_(format.nSamplesPerSec) {
+    auto memory = std::make_shared<mixer::SampleMemory>();
+    memory->owner = bytes_;
+    memory->data = bytes_->data();
+    memory->bytes = bytes;
+    memory->layout = layoutOf(format);
+    memory_ = std::move(memory);
+    registerVoice();
+}
+
+SecondaryBuffer::SecondaryBuffer(const SecondaryBuffer& original)
+    : IDirectSoundBuffer(),
+      bytes_(original.bytes_),
+      memory_(original.memory_),
+      ownRate_(original.ownRate_) {
+    {
+        const auto lock = theMixer().lock();
+        volume_ = original.volume_;
+        pan_ = original.pan_;
+        frequency_ = original.frequency_;
+    }
+    registerVoice();
+}
+
+SecondaryBuffer::~SecondaryBuffer() {
+    theMixer().remove(voice_);
+}
+
+void SecondaryBuffer::registerVoice() {
+    auto voice = std::make_shared<mixer::Voice>();
+    voice->memory = memory_;
+    voice->setRate(frequency_);
+    const mixer::Gains g = mixer::gainsFor(volume_, pan_);
+    voice->gainLeft = g.left;
+    voice->gainRight = g.right;
+    voice_ = voice;
+    theMixer().add(std::move(voice));
+}
+
+bool SecondaryBuffer::inMemory(const void* p, uint32_t bytes) const {
+    const auto* at = static_cast<const uint8_t*>(p);
+    const uint8_t* begin = bytes_->data();
+    return at >= begin && at <= begin + bytes_->size() &&
+           bytes <= static_cast<size_t>(begin + bytes_->size() - at);
+}
+
+HRESULT SecondaryBuffer::GetStatus(uint32_t* status) {
+    if (!status)
+        return DSERR_INVALIDPARAM;
+    const auto lock = theMixer().lock();
+    *status = voice_->playing ? DSBSTATUS_PLAYING | (voice_->looping ? DSBSTATUS_LOOPING : 0) : 0;
+    return DS_OK;
+}
+
+HRESULT SecondaryBuffer::Lock(uint32_t offset, uint32_t bytes, void** audio1, uint32_t* audioBytes1,
+                              void** audio2, uint32_t* audioBytes2, uint32_t flags) {
+    const auto size = static_cast<uint32_t>(bytes_->size());
+    if (flags & DSBLOCK_FROMWRITECURSOR) {
+        uint32_t play = 0;
+        GetCurrentPosition(&play, &offset);
+    }
+    if (flags & DSBLOCK_ENTIREBUFFER)
+        bytes = size;
+    if (!audio1 || !audioBytes1 || offset >= size || bytes == 0 || bytes > size)
+        return DSERR_INVALIDPARAM;
+    *audio1 = bytes_->data() + offset;
+    *audioBytes1 = std::min(bytes, size - offset);
+    const uint32_t rest = bytes - *audioBytes1;
+    if (audio2)
+        *audio2 = rest ? bytes_->data() : nullptr;
+    if (audioBytes2)
+        *audioBytes2 = audio2 ? rest : 0;
+    return DS_OK;
+}
+
+HRESULT SecondaryBuffer::Unlock(void* audio1, uint32_t audioBytes1, void* audio2,
+                                uint32_t audioBytes2) {
+    if (!audio1 || !inMemory(audio1, audioBytes1) || (audio2 && !inMemory(audio2, audioBytes2)))
+        return DSERR_INVALIDPARAM;
+    return DS_OK;
+}
+
+HRESULT SecondaryBuffer::Play(uint32_t reserved, uint32_t priority, uint32_t flags) {
+    if (reserved != 0 || priority != 0)
+        return DSERR_INVALIDPARAM;
+    {
+        const auto lock = theMixer().lock();
+        voice_->playing = true;
+        voice_->looping = (flags & DSBPLAY_LOOPING) != 0;
+    }
+    AudioOutput::instance().wake();
+    return DS_OK;
+}
+
+HRESULT SecondaryBuffer::Stop() {
+    const auto lock = theMixer().lock();
+    voice_->playing = false;
+    return DS_OK;
+}
+
+HRESULT SecondaryBuffer::SetCurrentPosition(uint32_t newPosition) {
+    if (newPosition > bytes_->size())
+        return DSERR_INVALIDPARAM;
+    const auto lock = theMixer().lock();
+    voice_->position = newPosition / memory_->layout.blockAlign;
+    voice_->fraction = 0;
+    return DS_OK;
+}
+
+HRESULT SecondaryBuffer::GetCurrentPosition(uint32_t* playCursor, uint32_t* writeCursor) {
+    uint64_t frame;
+    {
+        const auto lock = theMixer().lock();
+        frame = voice_->position;
+    }
+    const auto bytes = static_cast<uint32_t>(frame * memory_->layout.blockAlign);
+    if (playCursor)
+        *playCursor = bytes;
+    if (writeCursor)
+        *writeCursor = bytes;
+    return DS_OK;
+}
+
+HRESULT SecondaryBuffer::SetVolume(int32_t volume) {
+    if (volume < DSBVOLUME_MIN || volume > DSBVOLUME_MAX)
+        return DSERR_INVALIDPARAM;
+    const auto lock = theMixer().lock();
+    volume_ = volume;
+    const mixer::Gains g = mixer::gainsFor(volume_, pan_);
+    voice_->gainLeft = g.left;
+    voice_->gainRight = g.right;
+    return DS_OK;
+}
+
+HRESULT SecondaryBuffer::GetVolume(int32_t* volume) {
+    if (!volume)
+        return DSERR_INVALIDPARAM;
+    const auto lock = theMixer().lock();
+    *volume = volume_;
+    return DS_OK;
+}
+
+HRESULT SecondaryBuffer::SetPan(int32_t pan) {
+    if (pan < DSBPAN_LEFT || pan > DSBPAN_RIGHT)
+        return DSERR_INVALIDPARAM;
+    const auto lock = theMixer().lock();
+    pan_ = pan;
+    const mixer::Gains g = mixer::gainsFor(volume_, pan_);
+    voice_->gainLeft = g.left;
+    voice_->gainRight = g.right;
+    return DS_OK;
+}
+
+HRESULT SecondaryBuffer::GetPan(int32_t* pan) {
+    if (!pan)
+        return DSERR_INVALIDPARAM;
+    const auto lock = theMixer().lock();
+    *pan = pan_;
+    return DS_OK;
+}
+
+HRESULT SecondaryBuffer::SetFrequency(uint32_t frequency) {
+    if (frequency == DSBFREQUENCY_ORIGINAL)
+        frequency = ownRate_;
+    if (frequency < DSBFREQUENCY_MIN || frequency > DSBFREQUENCY_MAX)
+        return DSERR_INVALIDPARAM;
+    const auto lock = theMixer().lock();
+    frequency_ = frequency;
+    voice_->setRate(frequency);
+    return DS_OK;
+}
+
+HRESULT SecondaryBuffer::GetFrequency(uint32_t* frequency) {
+    if (!frequency)
+        return DSERR_INVALIDPARAM;
+    const auto lock = theMixer().lock();
+    *frequency = frequency_;
+    return DS_OK;
+}
+
+HRESULT PrimaryBuffer::GetStatus(uint32_t* status) {
+    if (!status)
+        return DSERR_INVALIDPARAM;
+    *status = AudioOutput::instance().mixer().active() ? DSBSTATUS_PLAYING | DSBSTATUS_LOOPING : 0;
+    return DS_OK;
+}
+
+HRESULT PrimaryBuffer::GetCurrentPosition(uint32_t* playCursor, uint32_t* writeCursor) {
+    if (playCursor)
+        *playCursor = 0;
+    if (writeCursor)
+        *writeCursor = 0;
+    return DS_OK;
+}
+
+HRESULT PrimaryBuffer::SetVolume(int32_t volume) {
+    if (volume < DSBVOLUME_MIN || volume > DSBVOLUME_MAX)
+        return DSERR_INVALIDPARAM;
+    volume_ = volume;
+    return DS_OK;
+}
+
+HRESULT PrimaryBuffer::GetVolume(int32_t* volume) {
+    if (!volume)
+        return DSERR_INVALIDPARAM;
+    *volume = volume_;
+    return DS_OK;
+}
+
+HRESULT PrimaryBuffer::SetPan(int32_t pan) {
+    if (pan < DSBPAN_LEFT || pan > DSBPAN_RIGHT)
+        return DSERR_INVALIDPARAM;
+    pan_ = pan;
+    return DS_OK;
+}
+
+HRESULT PrimaryBuffer::GetPan(int32_t* pan) {
+    if (!pan)
+        return DSERR_INVALIDPARAM;
+    *pan = pan_;
+    return DS_OK;
+}
+
+HRESULT PrimaryBuffer::SetFormat(const WAVEFORMATEX* format) {
+    if (!format)
+        return DSERR_INVALIDPARAM;
+    if (*level_ < DSSCL_PRIORITY)
+        return DSERR_PRIOLEVELNEEDED;
+    return checkFormat(*format);
+}
+
+}  // namespace softds

@@ -1,0 +1,87 @@
+#pragma once
+
+// The buffer objects of the software mixer. A secondary buffer is a mixer
+// voice over its own PCM memory (shared with its duplicates); the primary
+// buffer only checks the output format asked for: the output itself always
+// runs at 44100 Hz stereo and converts.
+
+#include "DSound.h"
+#include "Voice.h"
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+namespace softds {
+
+// DS_OK, or why the format can't be played.
+HRESULT checkFormat(const WAVEFORMATEX& format);
+
+class SecondaryBuffer : public IDirectSoundBuffer {
+public:
+    SecondaryBuffer(const WAVEFORMATEX& format, uint32_t bytes);
+    // A duplicate: the same memory, its own position, volume, pan and rate.
+    explicit SecondaryBuffer(const SecondaryBuffer& original);
+    ~SecondaryBuffer() override;
+
+    HRESULT GetStatus(uint32_t* status) override;
+    HRESULT Restore() override { return DS_OK; }
+    HRESULT Lock(uint32_t offset, uint32_t bytes, void** audio1, uint32_t* audioBytes1,
+                 void** audio2, uint32_t* audioBytes2, uint32_t flags) override;
+    HRESULT Unlock(void* audio1, uint32_t audioBytes1, void* audio2, uint32_t audioBytes2) override;
+    HRESULT Play(uint32_t reserved, uint32_t priority, uint32_t flags) override;
+    HRESULT Stop() override;
+    HRESULT SetCurrentPosition(uint32_t newPosition) override;
+    HRESULT GetCurrentPosition(uint32_t* playCursor, uint32_t* writeCursor) override;
+    HRESULT SetVolume(int32_t volume) override;
+    HRESULT GetVolume(int32_t* volume) override;
+    HRESULT SetPan(int32_t pan) override;
+    HRESULT GetPan(int32_t* pan) override;
+    HRESULT SetFrequency(uint32_t frequency) override;
+    HRESULT GetFrequency(uint32_t* frequency) override;
+    HRESULT SetFormat(const WAVEFORMATEX*) override { return DSERR_INVALIDCALL; }
+
+private:
+    void registerVoice();
+    bool inMemory(const void* p, uint32_t bytes) const;
+
+    std::shared_ptr<std::vector<uint8_t>> bytes_;
+    std::shared_ptr<const mixer::SampleMemory> memory_;
+    uint32_t ownRate_ = 0;
+    std::shared_ptr<mixer::Voice> voice_;
+    // Guarded by the mixer lock, like the voice.
+    int32_t volume_ = 0;
+    int32_t pan_ = 0;
+    uint32_t frequency_ = 0;
+};
+
+class PrimaryBuffer : public IDirectSoundBuffer {
+public:
+    explicit PrimaryBuffer(std::shared_ptr<const std::atomic<uint32_t>> cooperativeLevel)
+        : level_(std::move(cooperativeLevel)) {}
+
+    HRESULT GetStatus(uint32_t* status) override;
+    HRESULT Restore() override { return DS_OK; }
+    HRESULT Lock(uint32_t, uint32_t, void**, uint32_t*, void**, uint32_t*, uint32_t) override {
+        return DSERR_PRIOLEVELNEEDED;
+    }
+    HRESULT Unlock(void*, uint32_t, void*, uint32_t) override { return DSERR_INVALIDCALL; }
+    HRESULT Play(uint32_t, uint32_t, uint32_t) override { return DS_OK; }
+    HRESULT Stop() override { return DS_OK; }
+    HRESULT SetCurrentPosition(uint32_t) override { return DSERR_INVALIDCALL; }
+    HRESULT GetCurrentPosition(uint32_t* playCursor, uint32_t* writeCursor) override;
+    HRESULT SetVolume(int32_t volume) override;
+    HRESULT GetVolume(int32_t* volume) override;
+    HRESULT SetPan(int32_t pan) override;
+    HRESULT GetPan(int32_t* pan) override;
+    HRESULT SetFrequency(uint32_t) override { return DSERR_CONTROLUNAVAIL; }
+    HRESULT GetFrequency(uint32_t*) override { return DSERR_CONTROLUNAVAIL; }
+    HRESULT SetFormat(const WAVEFORMATEX* format) override;
+
+private:
+    std::shared_ptr<const std::atomic<uint32_t>> level_;
+    std::atomic<int32_t> volume_{0};
+    std::atomic<int32_t> pan_{0};
+};
+
+}  // namespace softds

@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include "AudioOutput.h"
+#include "DSound.h"
+#include "SystemMessage.h"
+#include "WaveFormat.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+WAVEFORMATEX pcm(uint16_t channels, uint16_t bits, uint32_t rate) {
+    const auto align = static_cast<uint16_t>(channels * bits / 8);
+    return {WAVE_FORMAT_PCM, channels, rate, rate * align, align, bits, 0};
+}
+
+class DSoundTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LoadDirectSoundLibrary();
+        AudioOutput::instance().useCaptureSink(true);
+        ASSERT_EQ(DirectSoundCreate(nullptr, &device, nullptr), DS_OK);
+    }
+    void TearDown() override {
+        device.reset();
+        AudioOutput::instance().useCaptureSink(false);
+    }
+
+    DirectSoundBufferPtr secondary(const WAVEFORMATEX& format, uint32_t bytes) {
+        DSBUFFERDESC desc{DSBUFFERDESC_SIZE, DSBCAPS_STATIC | DSBCAPS_CTRLVOLUME, bytes, 0,
+                          &format};
+        DirectSoundBufferPtr buffer;
+        EXPECT_EQ(device->CreateSoundBuffer(&desc, &buffer, nullptr), DS_OK);
+        return buffer;
+    }
+
+    DirectSoundPtr device;
+};
+
+}  // namespace
+
+TEST(DSErrorText, GivesTheSentenceOfEveryCode) {
+    const struct {
+        uint32_t code;
+        const char* text;
+    } rows[] = {
+        {0x00000000, "The request completed successfully."},
+        {0x8878000A,
+         "The request failed because resources, such as a priority level, were already in use by "
+         "another caller."},
+        {0x8878001E,
+         "The control (volume, pan, and so forth) requested by the caller is not available."},
+        {0x88780032, "This function is not valid for the current state of this object."},
+        {0x88780046,
+         "The caller does not have the priority level required for the function to succeed."},
+        {0x88780064, "The specified wave format is not supported."},
+        {0x88780078, "No sound driver is available for use."},
+        {0x88780082, "The object is already initialized."},
+        {0x88780096, "The buffer memory has been lost and must be restored."},
+        {0x887800A0,
+         "Another application has a higher priority level, preventing this call from succeeding."},
+        {0x887800AA,
+         "The IDirectSound::Initialize method has not been called or has not been called "
+         "successfully before other methods were called."},
+        {0x80004001, "The function called is not supported at this time."},
+        {0x80004002, "The requested COM interface is not available."},
+        {0x80004005, "An undetermined error occurred inside the DirectSound subsystem."},
+        {0x80040110, "The object does not support aggregation."},
+        {0x8007000E,
+         "The DirectSound subsystem could not allocate sufficient memory to complete the "
+         "caller\xC2\xB4s request."},
+        {0x80070057, "An invalid parameter was passed to the returning function."},
+        {0x00000001, "Unrecognized Error"},
+        {0x88780001, "Unrecognized Error"},
+        {0xFFFFFFFF, "Unrecognized Error"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(DSErrorText(hresult(row.code)), QString::fromUtf8(row.text))
+            << std::hex << row.code;
+}
+
+TEST(LoadDirectSoundLibrary, MissingLibraryIsReportedOnceAndLeavesTheEntryPointsNull) {
+    QCoreApplication::setApplicationName("Verdanel");
+    QStringList shown;
+    setSystemMessageHandler([&](const QString& title, const QString& text, MessageIcon) {
+        shown << title + "|" + text;
+    });
+    LoadDirectSoundLibrary("libasound-that-does-not-exist.so.9");
+    EXPECT_EQ(DirectSoundCreate, nullptr);
+    EXPECT_EQ(DirectSoundEnumerateA, nullptr);
+    LoadDirectSoundLibrary("libasound-that-does-not-exist.so.9");
+    setSystemMessageHandler(nullptr);
+    EXPECT_EQ(shown, QStringList{"Verdanel|Failed to Load DirectSound Library"});
+
+    LoadDirectSoundLibrary();
+    EXPECT_NE(DirectSoundCreate, nullptr);
+    EXPECT_NE(DirectSoundEnumerateA, nullptr);
+}
+
+TEST_F(DSoundTest, CreateRefusesWhatItCannotDo) {
+    DirectSoundPtr other;
+    int outer = 0;
+    EXPECT_EQ(DirectSoundCreate(nullptr, &other, &outer), DSERR_NOAGGREGATION);
+    const GUID someDevice{1, 2, 3, {4}};
+    EXPECT_EQ(DirectSoundCreate(&someDevice, &other, nullptr), DSERR_NODRIVER);
+    EXPECT_EQ(other, nullptr);
+    EXPECT_EQ(DirectSoundCreate(nullptr, nullptr, nullptr), DSERR_INVALIDPARAM);
+}
+
+TEST_F(DSoundTest, SecondaryBufferFormatsAndSizes) {
+    const WAVEFORMATEX zero{};
+    const struct {
+        WAVEFORMATEX format;
+        uint32_t bytes;
+        HRESULT result;
+    } rows[] = {
+        {pcm(2, 16, 44100), 4000, DS_OK},
+        {pcm(1, 8, 8000), 4000, DS_OK},
+        {pcm(1, 16, 100000), 4000, DS_OK},
+        {zero, 0, DSERR_INVALIDPARAM},
+        {zero, 4000, DSERR_BADFORMAT},
+        {pcm(2, 24, 44100), 4000, DSERR_BADFORMAT},
+        {pcm(3, 16, 44100), 4000, DSERR_BADFORMAT},
+        {pcm(2, 16, 99), 4000, DSERR_BADFORMAT},
+        {pcm(2, 16, 100001), 4000, DSERR_BADFORMAT},
+        {{2, 2, 44100, 176400, 4, 16, 0}, 4000, DSERR_BADFORMAT},
+        {{1, 2, 44100, 176400, 2, 16, 0}, 4000, DSERR_BADFORMAT},
+    };
+    for (const auto& row : rows) {
+        DSBUFFERDESC desc{DSBUFFERDESC_SIZE, 0xE2, row.bytes, 0, &row.format};
+        DirectSoundBufferPtr buffer;
+        EXPECT_EQ(device->CreateSoundBuffer(&desc, &buffer, nullptr), row.result)
+            << row.format.nChannels << " " << row.format.wBitsPerSample << " "
+            << row.format.nSamplesPerSec << " " << row.bytes;
+        EXPECT_EQ(buffer != nullptr, row.result == DS_OK);
+    }
+}
+
+TEST_F(DSoundTest, PrimaryBufferTakesAFormatOnlyAbovePriorityNormal) {
+    DSBUFFERDESC desc{DSBUFFERDESC_SIZE, DSBCAPS_PRIMARYBUFFER, 0, 0, nullptr};
+    DirectSoundBufferPtr primary;
+    ASSERT_EQ(device->SetCooperativeLevel(nullptr, DSSCL_NORMAL), DS_OK);
+    ASSERT_EQ(device->CreateSoundBuffer(&desc, &primary, nullptr), DS_OK);
+    const WAVEFORMATEX format = pcm(2, 16, 22050);
+    EXPECT_EQ(primary->SetFormat(&format), DSERR_PRIOLEVELNEEDED);
+    ASSERT_EQ(device->SetCooperativeLevel(nullptr, DSSCL_PRIORITY), DS_OK);
+    EXPECT_EQ(primary->SetFormat(&format), DS_OK);
+    const WAVEFORMATEX bad = pcm(2, 12, 22050);
+    EXPECT_EQ(primary->SetFormat(&bad), DSERR_BADFORMAT);
+    EXPECT_EQ(device->SetCooperativeLevel(nullptr, 5), DSERR_INVALIDPARAM);
+    desc.dwBufferBytes = 100;
+    EXPECT_EQ(device->CreateSoundBuffer(&desc, &primary, nullptr), DSERR_INVALIDPARAM);
+}
+
+TEST_F(DSoundTest, CapsAndSpeakerConfiguration) {
+    DSCAPS caps{};
+    EXPECT_EQ(device->GetCaps(&caps), DSERR_INVALIDPARAM);
+    caps.dwSize = DSCAPS_SIZE;
+    ASSERT_EQ(device->GetCaps(&caps), DS_OK);
+    EXPECT_EQ(caps.dwMinSecondarySampleRate, 100u);
+    EXPECT_EQ(caps.dwMaxSecondarySampleRate, 100000u);
+    EXPECT_TRUE(caps.dwFlags & DSCAPS_SECONDARY16BIT);
+
+    uint32_t config = 0;
+    ASSERT_EQ(device->GetSpeakerConfig(&config), DS_OK);
+    EXPECT_EQ(config, DSSPEAKER_STEREO);
+    EXPECT_EQ(device->SetSpeakerConfig(DSSPEAKER_HEADPHONE), DS_OK);
+    EXPECT_EQ(device->SetSpeakerConfig(0x106), DSERR_INVALIDPARAM);
+    device->GetSpeakerConfig(&config);
+    EXPECT_EQ(config, DSSPEAKER_HEADPHONE);
+}
+
+TEST_F(DSoundTest, LockGivesTheMemoryInOneOrTwoRegions) {
+    auto buffer = secondary(pcm(1, 16, 44100), 1000);
+    void *a1 = nullptr, *a2 = nullptr;
+    uint32_t n1 = 0, n2 = 0;
+    ASSERT_EQ(buffer->Lock(0, 1000, &a1, &n1, &a2, &n2, 0), DS_OK);
+    EXPECT_EQ(n1, 1000u);
+    EXPECT_EQ(a2, nullptr);
+    EXPECT_EQ(n2, 0u);
+    EXPECT_EQ(buffer->Unlock(a1, n1, nullptr, 0), DS_OK);
+
+    void* start = a1;
+    ASSERT_EQ(buffer->Lock(800, 300, &a1, &n1, &a2, &n2, 0), DS_OK);
+    EXPECT_EQ(static_cast<char*>(a1) - static_cast<char*>(start), 800);
+    EXPECT_EQ(n1, 200u);
+    EXPECT_EQ(a2, start);
+    EXPECT_EQ(n2, 100u);
+    EXPECT_EQ(buffer->Unlock(a1, n1, a2, n2), DS_OK);
+
+    EXPECT_EQ(buffer->Lock(1000, 10, &a1, &n1, nullptr, nullptr, 0), DSERR_INVALIDPARAM);
+    EXPECT_EQ(buffer->Lock(0, 1001, &a1, &n1, nullptr, nullptr, 0), DSERR_INVALIDPARAM);
+    int elsewhere = 0;
+    EXPECT_EQ(buffer->Unlock(&elsewhere, 4, nullptr, 0), DSERR_INVALIDPARAM);
+}
+
+TEST_F(DSoundTest, ControlsCheckTheirRanges) {
+    auto buffer = secondary(pcm(2, 16, 22050), 4000);
+    EXPECT_EQ(buffer->SetVolume(1), DSERR_INVALIDPARAM);
+    EXPECT_EQ(buffer->SetVolume(-10001), DSERR_INVALIDPARAM);
+    EXPECT_EQ(buffer->SetPan(10001), DSERR_INVALIDPARAM);
+    EXPECT_EQ(buffer->SetFrequency(99), DSERR_INVALIDPARAM);
+    EXPECT_EQ(buffer->SetFrequency(100001), DSERR_INVALIDPARAM);
+    EXPECT_EQ(buffer->SetCurrentPosition(4001), DSERR_INVALIDPARAM);
+    EXPECT_EQ(buffer->Play(0, 1, 0), DSERR_INVALIDPARAM);
+
+    uint32_t frequency = 0;
+    ASSERT_EQ(buffer->SetFrequency(30000), DS_OK);
+    buffer->GetFrequency(&frequency);
+    EXPECT_EQ(frequency, 30000u);
+    ASSERT_EQ(buffer->SetFrequency(DSBFREQUENCY_ORIGINAL), DS_OK);
+    buffer->GetFrequency(&frequency);
+    EXPECT_EQ(frequency, 22050u);
+    EXPECT_EQ(buffer->SetFormat(nullptr), DSERR_INVALIDCALL);
+}
