@@ -1,0 +1,264 @@
+#include <QCoreApplication>
+#include <QThread>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <thread>
+
+#include "EngineLock.h"
+#include "WaveMixer.h"
+
+namespace {
+
+using Guard = std::lock_guard<std::recursive_mutex>;
+
+}  // namespace
+
+TSoundBuffer::TSoundBuffer(QObject* owner) : TWave(owner) {}
+
+TSoundBuffer::~TSoundBuffer() {
+    const Guard guard(engineLock());
+    bufferObject_.reset();
+}
+
+DirectSoundBufferPtr TSoundBuffer::BufferObject() const {
+    const Guard guard(engineLock());
+    return bufferObject_;
+}
+
+DSBUFFERDESC TSoundBuffer::BufferDesc() const {
+    const Guard guard(engineLock());
+    return bufferDesc_;
+}
+
+TSoundBuffer* TSoundBuffer::CloneBuffer() const {
+    const Guard guard(engineLock());
+    return cloneBuffer_;
+}
+
+void TSoundBuffer::setCloneBuffer(TSoundBuffer* source) {
+    const Guard guard(engineLock());
+    if (source == this)
+        throw Exception(QStringLiteral("Cannot assign self as parameter value"));
+    // Any chain that leads back here would make EnsureBuffer run in a circle.
+    for (TSoundBuffer* link = source; link; link = link->cloneBuffer_) {
+        if (link->cloneBuffer_ == this)
+            throw Exception(QStringLiteral("Circular reference in assignment of CloneBuffer"));
+    }
+    cloneBuffer_ = source;
+    if (!source)
+        bufferObject_.reset();
+}
+
+int32_t TSoundBuffer::FrequencyPct() const {
+    const Guard guard(engineLock());
+    return frequencyPct_;
+}
+
+void TSoundBuffer::setFrequencyPct(int32_t percent) {
+    const Guard guard(engineLock());
+    frequencyPct_ = percent;
+    EnsureBuffer();
+    // A clone with no wave of its own has no rate to take a percentage of.
+    if (!bufferObject_ || SamplesPerSecond() == 0)
+        return;
+    const double wanted = std::trunc(SamplesPerSecond() * (percent / 100.0));
+    const auto frequency = static_cast<uint32_t>(std::clamp(
+        wanted, static_cast<double>(DSBFREQUENCY_MIN), static_cast<double>(DSBFREQUENCY_MAX)));
+    frequencyPct_ = static_cast<int32_t>(uint64_t{frequency} * 100 / SamplesPerSecond());
+    bufferObject_->SetFrequency(frequency);
+}
+
+bool TSoundBuffer::MuteOnDeactivate() const {
+    const Guard guard(engineLock());
+    return muteOnDeactivate_;
+}
+
+void TSoundBuffer::setMuteOnDeactivate(bool value) {
+    const Guard guard(engineLock());
+    muteOnDeactivate_ = value;
+}
+
+TPanning TSoundBuffer::Panning() const {
+    const Guard guard(engineLock());
+    return panning_;
+}
+
+void TSoundBuffer::setPanning(TPanning pan) {
+    const Guard guard(engineLock());
+    EnsureBuffer();
+    panning_ = pan;
+    if (bufferObject_)
+        bufferObject_->SetPan(pan);
+}
+
+uint32_t TSoundBuffer::Position() {
+    const Guard guard(engineLock());
+    EnsureBuffer();
+    if (!bufferObject_)
+        return 0;
+    uint32_t play = 0, write = 0;
+    bufferObject_->GetCurrentPosition(&play, &write);
+    return play;
+}
+
+void TSoundBuffer::setPosition(uint32_t bytes) {
+    const Guard guard(engineLock());
+    bytes = std::min(bytes, WaveSize());
+    EnsureBuffer();
+    if (bufferObject_)
+        bufferObject_->SetCurrentPosition(bytes);
+}
+
+TVolume TSoundBuffer::Volume() const {
+    const Guard guard(engineLock());
+    return volume_;
+}
+
+void TSoundBuffer::setVolume(TVolume volume) {
+    const Guard guard(engineLock());
+    EnsureBuffer();
+    volume_ = volume;
+    if (bufferObject_)
+        bufferObject_->SetVolume(volume);
+}
+
+TWaveMixer* TSoundBuffer::WaveMixer() const {
+    const Guard guard(engineLock());
+    return waveMixer_;
+}
+
+void TSoundBuffer::setWaveMixer(TWaveMixer* mixer) {
+    const Guard guard(engineLock());
+    waveMixer_ = mixer;
+}
+
+void TSoundBuffer::setHasWaveData(bool value) {
+    const Guard guard(engineLock());
+    if (!value)
+        bufferObject_.reset();
+    TWave::setHasWaveData(value);
+}
+
+void TSoundBuffer::LoadFromFile(const QString& fileName) {
+    const Guard guard(engineLock());
+    bufferObject_.reset();
+    TWave::LoadFromFile(fileName);
+}
+
+void TSoundBuffer::LoadFromResource(const QString& resourceName) {
+    const Guard guard(engineLock());
+    bufferObject_.reset();
+    TWave::LoadFromResource(resourceName);
+}
+
+void TSoundBuffer::EnsureBuffer() {
+    const Guard guard(engineLock());
+    const DirectSoundPtr device = waveMixer_ ? waveMixer_->DeviceObject() : nullptr;
+    if (bufferObject_) {
+        if (!device) {
+            bufferObject_.reset();
+        } else {
+            uint32_t status = 0;
+            bufferObject_->GetStatus(&status);
+            if (status & DSBSTATUS_BUFFERLOST)
+                bufferObject_->Restore();
+        }
+    }
+    if (bufferObject_ || !device)
+        return;
+    if (cloneBuffer_) {
+        cloneBuffer_->EnsureBuffer();
+        if (!cloneBuffer_->bufferObject_)
+            return;
+        const HRESULT result =
+            device->DuplicateSoundBuffer(cloneBuffer_->bufferObject_, &bufferObject_);
+        if (result != DS_OK) {
+            bufferObject_.reset();
+            throw EWaveMixer(result);
+        }
+    } else {
+        WAVEFORMATEX format{};
+        GetWaveFormat(format);
+        bufferDesc_ = DSBUFFERDESC{};
+        bufferDesc_.dwSize = DSBUFFERDESC_SIZE;
+        bufferDesc_.dwFlags =
+            DSBCAPS_STATIC | DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLPAN | DSBCAPS_CTRLVOLUME;
+        if (!muteOnDeactivate_)
+            bufferDesc_.dwFlags |= DSBCAPS_GLOBALFOCUS;
+        bufferDesc_.dwBufferBytes = WaveSize();
+        bufferDesc_.lpwfxFormat = &format;
+        HRESULT result = device->CreateSoundBuffer(&bufferDesc_, &bufferObject_, nullptr);
+        // The format lives on this stack frame only.
+        bufferDesc_.lpwfxFormat = nullptr;
+        if (result != DS_OK) {
+            bufferObject_.reset();
+            throw EWaveMixer(result);
+        }
+        void *audio1 = nullptr, *audio2 = nullptr;
+        uint32_t bytes1 = 0, bytes2 = 0;
+        result = bufferObject_->Lock(0, WaveSize(), &audio1, &bytes1, &audio2, &bytes2, 0);
+        if (result != DS_OK) {
+            bufferObject_.reset();
+            throw EWaveMixer(result);
+        }
+        std::memcpy(audio1, SampleData(), WaveSize());
+        bufferObject_->Unlock(audio1, WaveSize(), nullptr, 0);
+    }
+    setVolume(volume_);
+    setPanning(panning_);
+}
+
+bool TSoundBuffer::IsPlaying() {
+    const Guard guard(engineLock());
+    EnsureBuffer();
+    if (!bufferObject_)
+        return false;
+    uint32_t status = 0;
+    bufferObject_->GetStatus(&status);
+    return status & DSBSTATUS_PLAYING;
+}
+
+void TSoundBuffer::Stop() {
+    const Guard guard(engineLock());
+    EnsureBuffer();
+    if (bufferObject_)
+        bufferObject_->Stop();
+}
+
+void TSoundBuffer::Play() {
+    {
+        std::unique_lock guard(engineLock());
+        EnsureBuffer();
+        if (!bufferObject_) {
+            // A synchronous fallback waits for the sound: not under the lock.
+            guard.unlock();
+            TWave::Play();
+            return;
+        }
+        Stop();
+        bufferObject_->SetCurrentPosition(0);
+        bufferObject_->Play(0, 0, 0);
+        if (!Synchronous())
+            return;
+    }
+    // Waiting keeps the window alive when it happens on the main thread.
+    const bool mainThread = QCoreApplication::instance() &&
+                            QThread::currentThread() == QCoreApplication::instance()->thread();
+    while (IsPlaying()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (mainThread)
+            QCoreApplication::processEvents();
+    }
+}
+
+void TSoundBuffer::PlayLooped() {
+    const Guard guard(engineLock());
+    EnsureBuffer();
+    if (bufferObject_)
+        bufferObject_->Play(0, 0, DSBPLAY_LOOPING);
+    else
+        TWave::PlayLooped();
+}
