@@ -1,0 +1,260 @@
+// Checks the generated sound data files as the program meets them: stored with the filler over
+// their tags, loadable once the tags are back, and fit to loop or to fire as events.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "Wave.h"
+#include "app/HeaderFiller.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+enum class Kind { Loop, Event };
+
+struct Expected {
+    const char* name;
+    Kind kind;
+};
+
+void PrintTo(const Expected& file, std::ostream* out) {
+    *out << file.name;
+}
+
+// The program's data files, in its checking order.
+const Expected kFiles[] = {
+    {"A000.001", Kind::Loop},  {"A000.002", Kind::Event}, {"B000.001", Kind::Loop},
+    {"B000.002", Kind::Event}, {"C000.001", Kind::Loop},  {"G000.001", Kind::Loop},
+    {"G000.002", Kind::Event}, {"G000.003", Kind::Event}, {"G000.004", Kind::Event},
+    {"H000.001", Kind::Loop},  {"H000.002", Kind::Event}, {"F000.001", Kind::Loop},
+    {"F000.002", Kind::Event}, {"D000.001", Kind::Loop},  {"D000.002", Kind::Event},
+    {"D000.003", Kind::Event}, {"D000.004", Kind::Event}, {"E000.001", Kind::Loop},
+    {"E000.002", Kind::Event}, {"E000.003", Kind::Event}, {"E000.004", Kind::Event},
+};
+
+const fs::path kDataDir = VERDANEL_DATA_DIR;
+
+Bytes readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    Bytes bytes(fs::exists(path) ? fs::file_size(path) : 0);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
+}
+
+std::uint32_t le32(const Bytes& b, std::size_t at) {
+    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
+}
+
+std::uint16_t le16(const Bytes& b, std::size_t at) {
+    return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8);
+}
+
+// Overwrites the three tag stretches in place, on disk, as the program does around a load.
+void writeTags(const fs::path& path, const char* riff, const char* waveFmt, const char* data) {
+    std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+    ASSERT_TRUE(file.is_open());
+    file.seekp(0).write(riff, 4);
+    file.seekp(8).write(waveFmt, 7);
+    file.seekp(36).write(data, 4);
+}
+
+std::string filler(std::size_t from, std::size_t count) {
+    return std::string(reinterpret_cast<const char*>(HeaderFiller.data()) + from, count);
+}
+
+// A layer's view of a loaded wave: its PCM format and the samples it plays, per channel, at
+// full scale 1.0.
+class LoadedWave : public TWave {
+public:
+    WAVEFORMATEX format{};
+    std::vector<std::vector<double>> channel;
+    std::vector<std::int16_t> raw;
+
+    void load(const fs::path& path) {
+        LoadFromFile(QString::fromStdString(path.string()));
+        GetWaveFormat(format);
+        channel.assign(Channels(), {});
+        raw.resize(WaveSize() / 2);
+        std::memcpy(raw.data(), SampleData(), raw.size() * 2);
+        for (std::size_t i = 0; i < raw.size(); ++i) {
+            channel[i % Channels()].push_back(raw[i] / 32768.0);
+        }
+    }
+};
+
+double rmsDb(const std::vector<double>& x, std::size_t from, std::size_t count) {
+    double sum = 1e-20;
+    for (std::size_t i = from; i < from + count; ++i) {
+        sum += x[i] * x[i];
+    }
+    return 10.0 * std::log10(sum / static_cast<double>(count));
+}
+
+double peakOf(const std::vector<double>& x, std::size_t from, std::size_t count) {
+    double p = 0.0;
+    for (std::size_t i = from; i < from + count; ++i) {
+        p = std::max(p, std::fabs(x[i]));
+    }
+    return p;
+}
+
+// A data file as stored, as parsed after its tags were put back, and as left on disk after the
+// filler went back over them.
+struct Loaded {
+    Bytes stored;
+    std::unique_ptr<LoadedWave> wave = std::make_unique<LoadedWave>();
+    bool parsed = false;
+    Bytes afterLoad;
+};
+
+// Loads as the program does: standard tags back (in place, on a copy), read the image, filler
+// back. Each file is loaded once for all the checks.
+const Loaded& load(const char* name) {
+    static std::map<std::string, Loaded> cache;
+    auto [it, fresh] = cache.try_emplace(name);
+    Loaded& loaded = it->second;
+    if (fresh) {
+        loaded.stored = readFile(kDataDir / name);
+        const fs::path copy = fs::path(::testing::TempDir()) / name;
+        fs::copy_file(kDataDir / name, copy, fs::copy_options::overwrite_existing);
+        writeTags(copy, "RIFF", "WAVEfmt", "data");
+        try {
+            loaded.wave->load(copy);
+            loaded.parsed = loaded.wave->HasWaveData();
+        } catch (const Exception& e) {
+            ADD_FAILURE() << name << ": " << e.Message().toStdString();
+        }
+        writeTags(copy, filler(0, 4).c_str(), filler(4, 7).c_str(), filler(11, 4).c_str());
+        loaded.afterLoad = readFile(copy);
+        fs::remove(copy);
+    }
+    return loaded;
+}
+
+class DataFiles : public ::testing::TestWithParam<Expected> {
+protected:
+    void SetUp() override {
+        const Loaded& loaded = load(GetParam().name);
+        ASSERT_GE(loaded.stored.size(), 52u) << GetParam().name;
+        ASSERT_TRUE(loaded.parsed) << GetParam().name;
+    }
+
+    const Bytes& stored_ = load(GetParam().name).stored;
+    const Bytes& afterLoad_ = load(GetParam().name).afterLoad;
+    const LoadedWave& wave_ = *load(GetParam().name).wave;
+};
+
+TEST_P(DataFiles, HeaderHoldsTheFillerOverTheTagsAndTheCanonicalLayoutElsewhere) {
+    const Bytes& b = stored_;
+    EXPECT_TRUE(std::equal(HeaderFiller.begin(), HeaderFiller.begin() + 4, b.begin()));
+    EXPECT_TRUE(std::equal(HeaderFiller.begin() + 4, HeaderFiller.begin() + 11, b.begin() + 8));
+    EXPECT_EQ(b[15], ' ');
+    EXPECT_TRUE(std::equal(HeaderFiller.begin() + 11, HeaderFiller.end(), b.begin() + 36));
+    EXPECT_EQ(le32(b, 4), b.size() - 8);
+    EXPECT_EQ(le32(b, 16), 16u);
+    EXPECT_EQ(le32(b, 40), b.size() - 44);
+    // Putting the tags back and the filler again leaves the file exactly as stored.
+    EXPECT_EQ(afterLoad_, stored_);
+}
+
+TEST_P(DataFiles, FormatIsPcm16At44100) {
+    const WAVEFORMATEX& f = wave_.format;
+    EXPECT_EQ(f.nSamplesPerSec, 44100u);
+    EXPECT_EQ(f.wBitsPerSample, 16);
+    EXPECT_EQ(f.nBlockAlign, f.nChannels * 2);
+    EXPECT_EQ(f.nAvgBytesPerSec, 44100u * f.nBlockAlign);
+    // The tag the file itself carries (the reader reports PCM whatever it says).
+    EXPECT_EQ(le16(stored_, 20), 1);
+    const double seconds = static_cast<double>(wave_.channel[0].size()) / 44100.0;
+    if (GetParam().kind == Kind::Loop) {
+        EXPECT_EQ(f.nChannels, 2);
+        EXPECT_THAT(seconds, ::testing::AllOf(::testing::Ge(20.0), ::testing::Le(60.0)));
+    } else {
+        EXPECT_THAT(f.nChannels, ::testing::AnyOf(1, 2));
+        EXPECT_THAT(seconds, ::testing::AllOf(::testing::Ge(0.5), ::testing::Le(8.0)));
+    }
+}
+
+TEST_P(DataFiles, NoSampleClips) {
+    const auto [lo, hi] = std::minmax_element(wave_.raw.begin(), wave_.raw.end());
+    EXPECT_GT(*lo, -32767);
+    EXPECT_LT(*hi, 32767);
+}
+
+TEST_P(DataFiles, LoopsJoinWithoutClickOrLevelJumpAndEventsStartAndEndInSilence) {
+    const std::size_t ms = 44;
+    for (const auto& x : wave_.channel) {
+        const std::size_t n = x.size();
+        if (GetParam().kind == Kind::Loop) {
+            std::vector<double> steps(n - 1);
+            for (std::size_t i = 0; i + 1 < n; ++i) {
+                steps[i] = std::fabs(x[i + 1] - x[i]);
+            }
+            std::nth_element(steps.begin(), steps.begin() + steps.size() * 99 / 100, steps.end());
+            const double ordinary = steps[steps.size() * 99 / 100];
+            EXPECT_LE(std::fabs(x.front() - x.back()), ordinary);
+            EXPECT_NEAR(rmsDb(x, n - 100 * ms, 100 * ms), rmsDb(x, 0, 100 * ms), 1.0);
+        } else {
+            const double peak = peakOf(x, 0, n);
+            EXPECT_LE(std::fabs(x.front()), 1.0 / 32768);
+            EXPECT_LE(std::fabs(x.back()), 1.0 / 32768);
+            EXPECT_LE(peakOf(x, 0, ms), 0.1 * peak);
+            EXPECT_LE(peakOf(x, n - 10 * ms, 10 * ms), 0.1 * peak);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(All, DataFiles, ::testing::ValuesIn(kFiles), [](const auto& info) {
+    std::string name = info.param.name;
+    std::replace(name.begin(), name.end(), '.', '_');
+    return name;
+});
+
+TEST(DataSet, BaseLayersShareOneLoudnessAndTheFolderStaysSmall) {
+    std::vector<double> levels;
+    std::uintmax_t total = 0;
+    for (const auto& file : kFiles) {
+        total += fs::file_size(kDataDir / file.name);
+        if (file.kind != Kind::Loop) {
+            continue;
+        }
+        const Loaded& loaded = load(file.name);
+        ASSERT_TRUE(loaded.parsed);
+        const auto& left = loaded.wave->channel[0];
+        const auto& right = loaded.wave->channel[1];
+        levels.push_back((rmsDb(left, 0, left.size()) + rmsDb(right, 0, right.size())) / 2);
+    }
+    const auto [quietest, loudest] = std::minmax_element(levels.begin(), levels.end());
+    EXPECT_LE(*loudest - *quietest, 3.0);
+    EXPECT_LT(total, 40u * 1000 * 1000);
+}
+
+TEST(DataSet, GeneratorWritesTheSameBytesAgain) {
+    const fs::path again = fs::path(::testing::TempDir()) / "datagen-again";
+    fs::remove_all(again);
+    const std::string command =
+        std::string("'") + VERDANEL_DATAGEN + "' '" + again.string() + "' A000.002 C000.001";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    for (const char* name : {"A000.002", "C000.001"}) {
+        EXPECT_EQ(readFile(again / name), readFile(kDataDir / name)) << name;
+    }
+    EXPECT_FALSE(fs::exists(again / "B000.001"));
+    fs::remove_all(again);
+}
+
+}  // namespace

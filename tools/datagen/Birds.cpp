@@ -1,0 +1,215 @@
+#include <cmath>
+#include <vector>
+
+#include "Sounds.h"
+#include "Voices.h"
+
+namespace datagen {
+
+namespace {
+
+// One syllable of song: a nearly pure whistle that follows a pitch curve, faded in and out
+// (sin^2) over its length, with a faint second harmonic.
+void addSyllable(Mono& out, double at, double seconds, const Contour& freq, double amp) {
+    const std::size_t start = samplesFor(at);
+    const std::size_t n = samplesFor(seconds);
+    double phase = 0.0;
+    for (std::size_t i = 0; i < n && start + i < out.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        phase += 2.0 * kPi * freq.at(t) / kRate;
+        const double env = std::pow(std::sin(kPi * static_cast<double>(i) / n), 2.0);
+        out[start + i] +=
+            static_cast<float>(amp * env * (std::sin(phase) + 0.08 * std::sin(2.0 * phase)));
+    }
+}
+
+// Several separate notes with their own pitch curves, as one amplitude and pitch track each
+// for a harmonic voice.
+struct Note {
+    double at, seconds, attack, release;
+    Contour freq;
+    double amp;
+};
+
+struct NoteTrack {
+    std::vector<Note> notes;
+
+    const Note* active(double t) const {
+        for (const auto& note : notes) {
+            if (t >= note.at && t < note.at + note.seconds) {
+                return &note;
+            }
+        }
+        return nullptr;
+    }
+    double freq(double t) const {
+        const Note* note = active(t);
+        return note ? note->freq.at(t - note->at) : notes.front().freq.at(0.0);
+    }
+    double amp(double t) const {
+        const Note* note = active(t);
+        if (!note) {
+            return 0.0;
+        }
+        const double u = t - note->at;
+        const double in = std::min(1.0, u / note->attack);
+        const double out = std::min(1.0, (note->seconds - u) / note->release);
+        return note->amp * std::sin(0.5 * kPi * in) * std::sin(0.5 * kPi * out);
+    }
+    double end() const { return notes.back().at + notes.back().seconds; }
+};
+
+// A slowly wandering random value (for the roughness of pitch in harsh calls).
+Mono jitter(Rng& rng, double seconds, double rate) {
+    Mono out(samplesFor(seconds));
+    OnePole smooth(rate);
+    OnePole smoother(rate);
+    for (auto& s : out) {
+        s = static_cast<float>(smoother(smooth(rng.gauss())));
+    }
+    normalise(out);
+    return out;
+}
+
+double at(const Mono& track, double t) {
+    const auto i = std::min(track.size() - 1, static_cast<std::size_t>(t * kRate));
+    return track[i];
+}
+
+}  // namespace
+
+Mono smallBirdPhrase(Rng& rng) {
+    Mono out = silence(2.1);
+    double t = 0.05;
+    // Two thin "tsip" notes, falling.
+    for (int k = 0; k < 2; ++k) {
+        const double top = rng.uniform(7000, 7800);
+        addSyllable(out, t, 0.045, Contour{{0.0, top}, {0.045, top * 0.6}}, 0.8);
+        t += rng.uniform(0.16, 0.22);
+    }
+    // A rising and falling "chew-ee".
+    addSyllable(out, t, 0.12, Contour{{0.0, 3200}, {0.06, 5600}, {0.12, 4300}}, 1.0);
+    t += 0.2;
+    // A short trill of quick notes, slightly descending.
+    const int notes = rng.integer(6, 9);
+    for (int k = 0; k < notes; ++k) {
+        const double f = 5200.0 - 90.0 * k;
+        addSyllable(out, t, 0.028, Contour{{0.0, f * 1.12}, {0.028, f * 0.9}}, 0.75);
+        t += 0.042;
+    }
+    t += 0.1;
+    // The closing flourish.
+    addSyllable(out, t, 0.16, Contour{{0.0, 4200}, {0.05, 6400}, {0.16, 3600}}, 0.95);
+    return out;
+}
+
+Mono gullCry(Rng& rng) {
+    NoteTrack track;
+    double t = 0.05;
+    const int calls = rng.integer(4, 5);
+    for (int k = 0; k < calls; ++k) {
+        const double len = k == 0 ? 0.42 : rng.uniform(0.2, 0.28);
+        const double base = k == 0 ? 620.0 : rng.uniform(760, 840);
+        track.notes.push_back({t, len, 0.03, 0.09,
+                               Contour{{0.0, base}, {len * 0.3, base * 1.45}, {len, base * 1.05}},
+                               k == 0 ? 1.0 : rng.uniform(0.7, 0.9)});
+        t += len + rng.uniform(0.1, 0.16);
+    }
+    const Mono rough = jitter(rng, t + 0.1, 30.0);
+    Mono voice = harmonicVoice(
+        t + 0.1, [&](double s) { return track.freq(s) * (1.0 + 0.015 * at(rough, s)); },
+        [&](double s) { return track.amp(s); }, 0.9, 24);
+    Mono shaped = formants(voice, {{1500, 3.0, 0.0}, {2900, 4.0, -2.0}, {4300, 5.0, -8.0}});
+    normalise(shaped);
+    return withSpace(shaped, rng, 0.25, 0.5);
+}
+
+Mono birdTrill(Rng& rng) {
+    Mono out = silence(2.0);
+    const int notes = rng.integer(18, 22);
+    for (int k = 0; k < notes; ++k) {
+        const double x = static_cast<double>(k) / notes;
+        const double f = 3300.0 * (1.06 - 0.14 * x);
+        const double amp = std::sin(kPi * (0.15 + 0.8 * x));
+        addSyllable(out, 0.05 + k * 0.075, 0.05,
+                    Contour{{0.0, f * 0.85}, {0.02, f * 1.15}, {0.05, f * 0.95}}, amp);
+    }
+    return withSpace(out, rng, 0.2, 0.35);
+}
+
+Mono hooting(Rng& rng) {
+    NoteTrack track;
+    double t = 0.05;
+    for (int k = 0; k < 6; ++k) {
+        const double f = 430.0 - 18.0 * k;
+        track.notes.push_back({t, 0.24, 0.05, 0.12,
+                               Contour{{0.0, f * 0.92}, {0.06, f}, {0.24, f * 0.96}},
+                               1.0 - 0.07 * k});
+        t += 0.56 - 0.04 * k;
+    }
+    Mono voice = harmonicVoice(
+        track.end() + 0.05, [&](double s) { return track.freq(s); },
+        [&](double s) { return track.amp(s); }, 2.6, 5);
+    // A little breath under the hoot.
+    Mono breath = whiteNoise(rng, voice.size());
+    Biquad bp = Biquad::bandpass(900, 1.5);
+    for (std::size_t i = 0; i < voice.size(); ++i) {
+        voice[i] +=
+            static_cast<float>(0.05 * track.amp(static_cast<double>(i) / kRate) * bp(breath[i]));
+    }
+    return withSpace(voice, rng, 0.35, 0.7);
+}
+
+Mono parrotSquawk(Rng& rng) {
+    NoteTrack track;
+    track.notes.push_back(
+        {0.05, 0.34, 0.02, 0.08, Contour{{0.0, 820}, {0.1, 1050}, {0.34, 760}}, 1.0});
+    track.notes.push_back(
+        {0.55, 0.26, 0.02, 0.07, Contour{{0.0, 900}, {0.08, 1150}, {0.26, 880}}, 0.85});
+    const double seconds = track.end() + 0.05;
+    const Mono rough = jitter(rng, seconds, 60.0);
+    Mono voice = harmonicVoice(
+        seconds, [&](double s) { return track.freq(s) * (1.0 + 0.06 * at(rough, s)); },
+        [&](double s) {
+            // The rasp: a fast, uneven flutter of the amplitude.
+            return track.amp(s) *
+                   (1.0 + 0.45 * std::sin(2.0 * kPi * 72.0 * s + 3.0 * at(rough, s)));
+        },
+        0.6, 28);
+    Mono shaped = formants(voice, {{1400, 4.0, 0.0}, {2800, 5.0, -1.0}, {4200, 6.0, -6.0}});
+    normalise(shaped);
+    Mono hiss = whiteNoise(rng, shaped.size());
+    Biquad bp = Biquad::bandpass(2600, 1.2);
+    for (std::size_t i = 0; i < shaped.size(); ++i) {
+        shaped[i] +=
+            static_cast<float>(0.25 * track.amp(static_cast<double>(i) / kRate) * bp(hiss[i]));
+    }
+    return withSpace(shaped, rng, 0.25, 0.4);
+}
+
+Mono owl(Rng& rng) {
+    NoteTrack track;
+    track.notes.push_back(
+        {0.05, 0.55, 0.08, 0.25, Contour{{0.0, 560}, {0.1, 610}, {0.55, 560}}, 1.0});
+    track.notes.push_back({1.9, 0.12, 0.03, 0.06, Contour{{0.0, 540}, {0.12, 580}}, 0.55});
+    track.notes.push_back(
+        {2.16, 1.1, 0.06, 0.45, Contour{{0.0, 520}, {0.12, 610}, {0.6, 590}, {1.1, 540}}, 0.95});
+    const double seconds = track.end() + 0.05;
+    Mono voice = harmonicVoice(
+        seconds,
+        [&](double s) {
+            // The quaver of the long final note.
+            const double vibrato = s > 2.4 ? 0.012 * std::sin(2.0 * kPi * 7.5 * s) : 0.0;
+            return track.freq(s) * (1.0 + vibrato);
+        },
+        [&](double s) { return track.amp(s); }, 2.8, 4);
+    Mono breath = whiteNoise(rng, voice.size());
+    Biquad bp = Biquad::bandpass(1100, 1.0);
+    for (std::size_t i = 0; i < voice.size(); ++i) {
+        voice[i] +=
+            static_cast<float>(0.06 * track.amp(static_cast<double>(i) / kRate) * bp(breath[i]));
+    }
+    return withSpace(voice, rng, 0.4, 0.8);
+}
+
+}  // namespace datagen

@@ -1,0 +1,72 @@
+#include <cmath>
+#include <numeric>
+#include <vector>
+
+#include "Sounds.h"
+#include "Voices.h"
+
+namespace datagen {
+
+namespace {
+
+// One heart sound: a low damped tone whose pitch falls as the valves and walls settle, with a
+// dull noise thud under it.
+Mono heartSound(Rng& rng, double startHz, double endHz, double decay, double thud) {
+    Mono out = silence(decay * 8.0);
+    double phase = 0.0;
+    Biquad dull = Biquad::lowpass(160, 0.7);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double f = endHz + (startHz - endHz) * std::exp(-t / decay);
+        phase += 2.0 * kPi * f / kRate;
+        const double onset = 0.5 - 0.5 * std::cos(kPi * std::min(1.0, t / 0.012));
+        const double env = onset * std::exp(-t / decay);
+        const double tone = std::sin(phase) + 0.35 * std::sin(2.0 * phase + 0.6);
+        out[i] = static_cast<float>(env * (tone + thud * dull(rng.gauss())));
+    }
+    return out;
+}
+
+}  // namespace
+
+Stereo heartbeat(Rng& rng) {
+    const int beats = 20;  // at 60 a minute: a 20 s loop of whole beats
+    const std::size_t n = samplesFor(beats * 1.0);
+    Stereo out(n);
+
+    // A little beat-to-beat variation, as a resting heart has; the beats still fill the loop.
+    std::vector<double> intervals(beats);
+    for (auto& d : intervals) {
+        d = 1.0 + 0.025 * rng.gauss();
+    }
+    const double total = std::accumulate(intervals.begin(), intervals.end(), 0.0);
+    Stereo beatsTrack(n);
+    double t = 0.0;
+    for (const double d : intervals) {
+        const double interval = d * beats / total;
+        const double strength = rng.uniform(0.9, 1.0);
+        const Mono lub = heartSound(rng, 68, 44, 0.05, 0.9);
+        const Mono dub = heartSound(rng, 85, 58, 0.032, 0.6);
+        addLooped(beatsTrack, samplesFor(t + 0.3), lub, strength, 0.0);
+        addLooped(beatsTrack, samplesFor(t + 0.3 + 0.3 * interval), dub, 0.7 * strength, 0.0);
+        t += interval;
+    }
+    shapeLooped(beatsTrack, [] {
+        return [lp = Biquad::lowpass(420, 0.7), hp = Biquad::highpass(25)](
+                   std::size_t, double x) mutable { return hp(lp(x)); };
+    });
+    normalise(beatsTrack);
+    mix(out, beatsTrack, 0.0);
+
+    // The soft hush of the body around the beat.
+    Stereo hush = stereoNoise(rng, n, 0.6);
+    shapeLooped(hush, [] {
+        return [pink = PinkFilter(), lp = Biquad::lowpass(220, 0.6), hp = Biquad::highpass(30)](
+                   std::size_t, double x) mutable { return hp(lp(pink(x))); };
+    });
+    normalise(hush);
+    mix(out, hush, -24.0);
+    return out;
+}
+
+}  // namespace datagen

@@ -1,0 +1,92 @@
+#include "Mastering.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace datagen {
+
+namespace {
+
+void scale(Mono& x, double gain) {
+    for (auto& s : x) {
+        s = static_cast<float>(s * gain);
+    }
+}
+
+// Identity below the knee, then a tanh curve that approaches the ceiling and never reaches it.
+void softLimit(Mono& x) {
+    const double ceiling = dbToGain(kCeilingDb);
+    const double knee = dbToGain(kCeilingDb - 4.0);
+    for (auto& s : x) {
+        const double a = std::fabs(s);
+        if (a > knee) {
+            const double bent = knee + (ceiling - knee) * std::tanh((a - knee) / (ceiling - knee));
+            s = static_cast<float>(std::copysign(bent, s));
+        }
+    }
+}
+
+// Level in dB of 10 ms blocks, looping.
+std::vector<double> blockEnergy(const Mono& x, std::size_t block) {
+    std::vector<double> energy(x.size() / block, 0.0);
+    for (std::size_t b = 0; b < energy.size(); ++b) {
+        for (std::size_t i = b * block; i < (b + 1) * block; ++i) {
+            energy[b] += static_cast<double>(x[i]) * x[i];
+        }
+    }
+    return energy;
+}
+
+std::size_t steadiestJoin(const Stereo& loop) {
+    const std::size_t block = samplesFor(0.01);
+    const std::size_t span = 10;  // blocks on each side: 100 ms
+    const auto left = blockEnergy(loop.left, block);
+    const auto right = blockEnergy(loop.right, block);
+    const std::size_t n = left.size();
+    const auto windowDb = [&](const std::vector<double>& e, std::size_t from) {
+        double sum = 1e-12;
+        for (std::size_t k = 0; k < span; ++k) {
+            sum += e[(from + k) % n];
+        }
+        return 10.0 * std::log10(sum);
+    };
+    std::size_t best = 0;
+    double bestScore = std::numeric_limits<double>::max();
+    for (std::size_t b = span; b < n; ++b) {
+        const double score = std::max(std::fabs(windowDb(left, b - span) - windowDb(left, b)),
+                                      std::fabs(windowDb(right, b - span) - windowDb(right, b)));
+        if (score < bestScore) {
+            bestScore = score;
+            best = b;
+        }
+    }
+    return best * block;
+}
+
+}  // namespace
+
+void masterLoop(Stereo& loop) {
+    const double gain = dbToGain(kLoopRmsDb) / rms(loop);
+    scale(loop.left, gain);
+    scale(loop.right, gain);
+    softLimit(loop.left);
+    softLimit(loop.right);
+    const auto start = static_cast<std::ptrdiff_t>(steadiestJoin(loop));
+    std::rotate(loop.left.begin(), loop.left.begin() + start, loop.left.end());
+    std::rotate(loop.right.begin(), loop.right.begin() + start, loop.right.end());
+}
+
+void masterEvent(Mono& event, double peakDb) {
+    scale(event, dbToGain(peakDb) / peak(event));
+    const std::size_t fadeIn = std::min(event.size() / 4, samplesFor(0.004));
+    const std::size_t fadeOut = std::min(event.size() / 4, samplesFor(0.05));
+    for (std::size_t i = 0; i < fadeIn; ++i) {
+        event[i] *= static_cast<float>(0.5 - 0.5 * std::cos(kPi * i / fadeIn));
+    }
+    for (std::size_t i = 0; i < fadeOut; ++i) {
+        event[event.size() - 1 - i] *= static_cast<float>(0.5 - 0.5 * std::cos(kPi * i / fadeOut));
+    }
+}
+
+}  // namespace datagen

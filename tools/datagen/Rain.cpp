@@ -1,0 +1,145 @@
+#include <cmath>
+
+#include "Sounds.h"
+#include "Voices.h"
+
+namespace datagen {
+
+namespace {
+
+struct RainRecipe {
+    double seconds;
+    double hissLow, hissHigh;  // band of the rain's hiss
+    double dropsPerSecond;     // small drops on leaves, ground and roofs
+    double plinksPerSecond;    // drops into puddles
+    double dropsDb, plinksDb, rumbleDb, windDb;
+};
+
+// Small drops scattered over the whole stereo field.
+Stereo drops(Rng& rng, std::size_t n, const RainRecipe& recipe) {
+    Stereo out(n);
+    const double seconds = static_cast<double>(n) / kRate;
+    for (double t = 0.0; t < seconds; t += rng.exponential(1.0 / recipe.dropsPerSecond)) {
+        const double pan = rng.bipolar();
+        const double amp = std::pow(rng.uniform(), 2.5);
+        const double freq = rng.uniform(2200, 7500);
+        const double decay = rng.uniform(0.0003, 0.0014);
+        addTick(out.left, samplesFor(t), freq, decay, amp * panLeft(pan));
+        addTick(out.right, samplesFor(t), freq, decay, amp * panRight(pan));
+    }
+    return out;
+}
+
+Stereo plinks(Rng& rng, std::size_t n, double perSecond) {
+    Stereo out(n);
+    const double seconds = static_cast<double>(n) / kRate;
+    for (double t = 0.0; t < seconds; t += rng.exponential(1.0 / perSecond)) {
+        const double pan = rng.uniform(-0.9, 0.9);
+        const double amp = 0.2 + std::pow(rng.uniform(), 2.0);
+        const double freq = std::exp(rng.uniform(std::log(900.0), std::log(3200.0)));
+        const double decay = rng.uniform(0.006, 0.016);
+        const double rise = rng.uniform(0.1, 0.4);
+        addBubble(out.left, samplesFor(t), freq, decay, rise, amp * panLeft(pan));
+        addBubble(out.right, samplesFor(t), freq, decay, rise, amp * panRight(pan));
+    }
+    return out;
+}
+
+Stereo rain(Rng& rng, const RainRecipe& recipe) {
+    const std::size_t n = samplesFor(recipe.seconds);
+    Stereo out(n);
+
+    Stereo hiss = stereoNoise(rng, n, 0.15);
+    const LoopedDrift hissDrift(rng, 8);
+    shapeLooped(hiss, [&, n] {
+        return [&, n, pink = PinkFilter(), hp = Biquad::highpass(recipe.hissLow),
+                lp = Biquad::lowpass(recipe.hissHigh)](std::size_t i, double x) mutable {
+            const double level = 1.0 + 0.12 * hissDrift.at(static_cast<double>(i) / n);
+            return level * lp(hp(pink(x)));
+        };
+    });
+    normalise(hiss);
+    mix(out, hiss, 0.0);
+
+    Stereo small = drops(rng, n, recipe);
+    normalise(small);
+    mix(out, small, recipe.dropsDb);
+
+    Stereo puddles = plinks(rng, n, recipe.plinksPerSecond);
+    normalise(puddles);
+    mix(out, puddles, recipe.plinksDb);
+
+    // Rain on distant roofs and ground: a low, even rumble.
+    Stereo rumble = stereoNoise(rng, n, 0.3);
+    shapeLooped(rumble, [] {
+        return [pink = PinkFilter(), lp = Biquad::lowpass(280), hp = Biquad::highpass(30)](
+                   std::size_t, double x) mutable { return hp(lp(pink(x))); };
+    });
+    normalise(rumble);
+    mix(out, rumble, recipe.rumbleDb);
+
+    // Wind through the downpour, rising and falling.
+    Stereo wind = stereoNoise(rng, n, 0.5);
+    const LoopedDrift gusts(rng, 6);
+    shapeLooped(wind, [&, n] {
+        Svf band;
+        return [&, n, band, pink = PinkFilter()](std::size_t i, double x) mutable {
+            const double g = 0.5 + 0.5 * gusts.at(static_cast<double>(i) / n);
+            if (i % 32 == 0) {
+                band.tune(300.0 + 500.0 * g, 1.5);
+            }
+            return (0.3 + std::max(0.0, g)) * band(pink(x)).band;
+        };
+    });
+    normalise(wind);
+    mix(out, wind, recipe.windDb);
+    return out;
+}
+
+}  // namespace
+
+Stereo winterRain(Rng& rng) {
+    Stereo out = rain(rng, {20.0, 450, 7000, 1600, 7, -5.0, -13.0, -11.0, -30.0});
+    // A gutter dripping steadily into a puddle on the right.
+    Stereo gutter(out.frames());
+    const double seconds = static_cast<double>(out.frames()) / kRate;
+    for (double t = 0.3; t < seconds - 0.2; t += rng.uniform(0.85, 1.25)) {
+        const double freq = 1350.0 * rng.uniform(0.97, 1.03);
+        const double amp = rng.uniform(0.6, 1.0);
+        addBubble(gutter.left, samplesFor(t), freq, 0.018, 0.25, amp * panLeft(0.55));
+        addBubble(gutter.right, samplesFor(t), freq, 0.018, 0.25, amp * panRight(0.55));
+    }
+    normalise(gutter);
+    mix(out, gutter, -17.0);
+    return out;
+}
+
+Stereo stormRain(Rng& rng) {
+    return rain(rng, {20.0, 250, 12000, 4500, 22, -3.0, -9.0, -6.0, -9.0});
+}
+
+Mono windGust(Rng& rng) {
+    const double seconds = 5.5;
+    Mono out = whiteNoise(rng, samplesFor(seconds));
+    const Contour strength{{0.0, 0.0}, {1.8, 0.85}, {2.4, 1.0}, {3.1, 0.8}, {5.4, 0.0}};
+    Svf body, whistle;
+    PinkFilter pink;
+    Biquad lp = Biquad::lowpass(2500);
+    OnePole flutter(6.0);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        // The gust is never smooth: a fast random wobble rides on its strength.
+        const double wobble = 1.0 + 6.0 * flutter(rng.bipolar());
+        const double s = strength.at(t) * wobble;
+        if (i % 16 == 0) {
+            body.tune(220.0 + 650.0 * s, 1.2);
+            whistle.tune(700.0 + 900.0 * s, 14.0);
+        }
+        const double x = pink(out[i]);
+        const double y = body(x).band + 0.35 * whistle(x).band + 0.2 * lp(x) * s;
+        out[i] = static_cast<float>(std::max(0.0, s) * y);
+    }
+    return out;
+}
+
+}  // namespace datagen

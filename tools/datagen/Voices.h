@@ -1,0 +1,68 @@
+#pragma once
+
+#include <initializer_list>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "Dsp.h"
+#include "Random.h"
+
+namespace datagen {
+
+// A curve through (time, value) points with smooth (raised-cosine) steps between them; flat
+// before the first point and after the last.
+class Contour {
+public:
+    Contour(std::initializer_list<std::pair<double, double>> points) : points_(points) {}
+    explicit Contour(std::vector<std::pair<double, double>> points) : points_(std::move(points)) {}
+    double at(double t) const;
+
+private:
+    std::vector<std::pair<double, double>> points_;
+};
+
+// A decaying sine whose pitch rises as it fades: the ring of an air bubble caught in water.
+// Added into `out` from `at` on, wrapping past its end.
+void addBubble(Mono& out, std::size_t at, double freq, double decaySeconds, double rise,
+               double amp);
+
+// A short filtered tick: a small drop hitting leaves, ground or a roof.
+void addTick(Mono& out, std::size_t at, double freq, double decaySeconds, double amp);
+
+// A harmonic voice: the phase follows `freq(t)`, each harmonic k has weight 1/k^tilt, limited
+// below the Nyquist frequency, and the whole is shaped by `amp(t)`.
+template <class Freq, class Amp>
+Mono harmonicVoice(double seconds, Freq&& freq, Amp&& amp, double tilt, int maxHarmonics) {
+    Mono out(samplesFor(seconds));
+    double phase = 0.0;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double a = amp(t);
+        const double f = freq(t);
+        phase += 2.0 * kPi * f / kRate;
+        if (phase > 2.0 * kPi) {
+            phase -= 2.0 * kPi;
+        }
+        if (a <= 0.0) {
+            continue;
+        }
+        double s = 0.0;
+        for (int k = 1; k <= maxHarmonics && k * f < 0.45 * kRate; ++k) {
+            s += std::sin(k * phase) / std::pow(static_cast<double>(k), tilt);
+        }
+        out[i] = static_cast<float>(a * s);
+    }
+    return out;
+}
+
+// Filters a sound through a set of parallel band-pass resonances (formants) of the given
+// centre, Q and gain in dB, as a throat or a body shapes a raw voice.
+Mono formants(const Mono& source, std::initializer_list<std::tuple<double, double, double>> bands);
+
+// A few quiet, darker echoes of the sound: a little of the space around a distant call.
+Mono withSpace(const Mono& dry, Rng& rng, double amount, double tailSeconds);
+
+Mono silence(double seconds);
+
+}  // namespace datagen
