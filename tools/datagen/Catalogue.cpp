@@ -48,7 +48,7 @@ const std::vector<DataFileRecipe>& catalogue() {
         {"C000.001", [] { return loop<heartbeat>("C000.001"); }},
         {"G000.001", [] { return loop<stormRain>("G000.001"); }},
         {"G000.002", [] { return event<thunderNear>("G000.002", -3.0); }},
-        {"G000.003", [] { return event<thunderFar>("G000.003", -8.0); }},
+        {"G000.003", [] { return event<thunderFar>("G000.003", -12.0); }},
         {"G000.004", [] { return event<thunderRolling>("G000.004", -5.0); }},
         {"H000.001", [] { return loop<waterfall>("H000.001"); }},
         {"H000.002", [] { return event<heavySplash>("H000.002", -3.0); }},

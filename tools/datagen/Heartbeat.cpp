@@ -14,7 +14,7 @@ namespace {
 Mono heartSound(Rng& rng, double startHz, double endHz, double decay, double thud) {
     Mono out = silence(decay * 8.0);
     double phase = 0.0;
-    Biquad dull = Biquad::lowpass(160, 0.7);
+    Biquad dull = Biquad::lowpass(240, 0.7);
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double t = static_cast<double>(i) / kRate;
         const double f = endHz + (startHz - endHz) * std::exp(-t / decay);
@@ -45,14 +45,14 @@ Stereo heartbeat(Rng& rng) {
     for (const double d : intervals) {
         const double interval = d * beats / total;
         const double strength = rng.uniform(0.9, 1.0);
-        const Mono lub = heartSound(rng, 68, 44, 0.05, 0.9);
-        const Mono dub = heartSound(rng, 85, 58, 0.032, 0.6);
+        const Mono lub = heartSound(rng, 88, 52, 0.05, 0.9);
+        const Mono dub = heartSound(rng, 110, 68, 0.032, 0.6);
         addLooped(beatsTrack, samplesFor(t + 0.3), lub, strength, 0.0);
         addLooped(beatsTrack, samplesFor(t + 0.3 + 0.3 * interval), dub, 0.7 * strength, 0.0);
         t += interval;
     }
     shapeLooped(beatsTrack, [] {
-        return [lp = Biquad::lowpass(420, 0.7), hp = Biquad::highpass(25)](
+        return [lp = Biquad::lowpass(600, 0.7), hp = Biquad::highpass(25)](
                    std::size_t, double x) mutable { return hp(lp(x)); };
     });
     normalise(beatsTrack);

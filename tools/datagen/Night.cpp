@@ -80,13 +80,13 @@ Stereo jungleBed(Rng& rng) {
     Stereo air = stereoNoise(rng, n, 0.4);
     const LoopedDrift airDrift(rng, 7);
     shapeLooped(air, [&, n] {
-        return [&, n, pink = PinkFilter(), lp = Biquad::lowpass(900, 0.6),
+        return [&, n, pink = PinkFilter(), lp = Biquad::lowpass(1200, 0.6),
                 hp = Biquad::highpass(60)](std::size_t i, double x) mutable {
             return (1.0 + 0.25 * airDrift.at(static_cast<double>(i) / n)) * hp(lp(pink(x)));
         };
     });
     normalise(air);
-    mix(out, air, -4.0);
+    mix(out, air, 0.0);
 
     // Leaves stirring: bright noise that comes and goes in small rustles.
     Stereo leaves = stereoNoise(rng, n, 0.1);
@@ -104,7 +104,7 @@ Stereo jungleBed(Rng& rng) {
     mix(out, leaves, -14.0);
 
     Stereo cicadas = insectBuzz(rng, n, 5300, 7.0, 95.0, -0.45, 5);
-    mix(out, cicadas, -6.0);
+    mix(out, cicadas, -8.0);
     Stereo beetle = insectBuzz(rng, n, 3700, 5.0, 42.0, 0.4, 9);
     mix(out, beetle, -11.0);
     Stereo far = insectBuzz(rng, n, 6800, 9.0, 130.0, 0.7, 4);

@@ -53,6 +53,12 @@ Mono rumble(Rng& rng, const ThunderRecipe& recipe) {
         out[i] = static_cast<float>(
             hp(level * (body(pink(out[i])).low + dbToGain(recipe.subDb) * 6.0 * low)));
     }
+    // Air driven this hard does not stay linear: a soft saturation gives the rumble its growl
+    // and keeps its loudest moments from standing far above the rest.
+    const double top = peak(out);
+    for (auto& s : out) {
+        s = static_cast<float>(std::tanh(2.2 * s / top) / std::tanh(2.2));
+    }
     return out;
 }
 
@@ -85,7 +91,7 @@ std::vector<Bump> scatterBumps(Rng& rng, int count, double from, double spread, 
     for (int k = 0; k < count; ++k) {
         const double at = from + spread * std::pow(rng.uniform(), 1.6);
         bumps.push_back({at, rng.uniform(0.05, 0.35), rng.uniform(decayLo, decayHi),
-                         rng.uniform(0.3, 1.0) * std::exp(-(at - from) / (spread * 0.9))});
+                         rng.uniform(0.4, 1.0) * std::exp(-(at - from) / (spread * 1.6))});
     }
     return bumps;
 }
@@ -93,25 +99,28 @@ std::vector<Bump> scatterBumps(Rng& rng, int count, double from, double spread, 
 }  // namespace
 
 Mono thunderNear(Rng& rng) {
-    ThunderRecipe recipe{7.0, {}, Contour{{0.0, 3000}, {0.6, 900}, {2.5, 320}, {6.5, 160}}, -2.0};
-    recipe.bumps = scatterBumps(rng, 9, 0.08, 3.2, 0.4, 1.4);
-    recipe.bumps.push_back({0.06, 0.03, 0.5, 1.6});
+    ThunderRecipe recipe{
+        7.0, {}, Contour{{0.0, 4500}, {0.5, 2200}, {2.0, 900}, {4.0, 450}, {6.5, 250}}, -3.0};
+    recipe.bumps = scatterBumps(rng, 11, 0.1, 3.6, 0.5, 1.5);
+    recipe.bumps.push_back({0.06, 0.03, 0.6, 1.0});
     Mono out = rumble(rng, recipe);
     normalise(out);
     Mono snap = crack(rng, 1.0);
     normalise(snap);
-    mix(out, snap, 3.0, samplesFor(0.03));
+    // The crack is short: at the same energy it would tower over the rumble.
+    mix(out, snap, -9.0, samplesFor(0.03));
     return out;
 }
 
 Mono thunderFar(Rng& rng) {
-    ThunderRecipe recipe{7.0, {}, Contour{{0.0, 480}, {3.0, 240}, {7.0, 130}}, 0.0};
+    ThunderRecipe recipe{7.0, {}, Contour{{0.0, 600}, {3.0, 320}, {7.0, 180}}, 0.0};
     recipe.bumps = scatterBumps(rng, 7, 0.5, 3.5, 0.7, 1.8);
     return rumble(rng, recipe);
 }
 
 Mono thunderRolling(Rng& rng) {
-    ThunderRecipe recipe{8.0, {}, Contour{{0.0, 1100}, {1.5, 700}, {4.0, 360}, {8.0, 180}}, -3.0};
+    ThunderRecipe recipe{
+        8.0, {}, Contour{{0.0, 1600}, {1.5, 1000}, {4.0, 550}, {8.0, 260}}, -3.0};
     // Peals that come in waves, gathering and then fading across the sky.
     for (int k = 0; k < 14; ++k) {
         const double at = 0.15 + k * rng.uniform(0.3, 0.55);

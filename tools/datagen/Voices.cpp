@@ -5,6 +5,16 @@
 
 namespace datagen {
 
+namespace {
+
+// Brings the last quarter of a decaying sound smoothly to zero, so cutting it off is silent.
+double tailTaper(std::size_t i, std::size_t n) {
+    const std::size_t start = n - n / 4;
+    return i < start ? 1.0 : 0.5 + 0.5 * std::cos(kPi * static_cast<double>(i - start) / (n / 4));
+}
+
+}  // namespace
+
 double Contour::at(double t) const {
     if (t <= points_.front().first) {
         return points_.front().second;
@@ -29,7 +39,7 @@ void addBubble(Mono& out, std::size_t at, double freq, double decaySeconds, doub
         const double t = static_cast<double>(i) / kRate;
         const double f = freq * (1.0 + rise * t / decaySeconds);
         phase += 2.0 * kPi * f / kRate;
-        double env = std::exp(-t / decaySeconds);
+        double env = std::exp(-t / decaySeconds) * tailTaper(i, n);
         if (i < attack) {
             env *= 0.5 - 0.5 * std::cos(kPi * i / attack);
         }
@@ -44,8 +54,8 @@ void addTick(Mono& out, std::size_t at, double freq, double decaySeconds, double
         const double t = static_cast<double>(i) / kRate;
         // sin^2 onset over the first cycle keeps the tick free of a DC step
         const double onset = std::min(1.0, t * freq);
-        out[(at + i) % out.size()] +=
-            static_cast<float>(amp * onset * std::exp(-t / decaySeconds) * std::sin(w * i));
+        out[(at + i) % out.size()] += static_cast<float>(amp * onset * std::exp(-t / decaySeconds) *
+                                                         tailTaper(i, n) * std::sin(w * i));
     }
 }
 

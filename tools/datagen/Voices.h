@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <tuple>
 #include <utility>
@@ -48,8 +50,14 @@ Mono harmonicVoice(double seconds, Freq&& freq, Amp&& amp, double tilt, int maxH
             continue;
         }
         double s = 0.0;
-        for (int k = 1; k <= maxHarmonics && k * f < 0.45 * kRate; ++k) {
-            s += std::sin(k * phase) / std::pow(static_cast<double>(k), tilt);
+        for (int k = 1; k <= maxHarmonics; ++k) {
+            // Harmonics fade out over the top 4 kHz below 18 kHz instead of switching off, so
+            // a moving pitch never clicks as one crosses the limit.
+            const double room = std::clamp((18000.0 - k * f) / 4000.0, 0.0, 1.0);
+            if (room <= 0.0) {
+                break;
+            }
+            s += room * std::sin(k * phase) / std::pow(static_cast<double>(k), tilt);
         }
         out[i] = static_cast<float>(a * s);
     }

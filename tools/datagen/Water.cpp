@@ -210,7 +210,20 @@ Stereo beachWaves(Rng& rng) {
         };
     });
     normalise(surf);
-    mix(out, surf, -9.0);
+    mix(out, surf, -6.0);
+
+    // The hiss of foam all along the shore, there even between the waves.
+    Stereo foam = stereoNoise(rng, n, 0.1);
+    const LoopedDrift foamSwell(rng, 9);
+    shapeLooped(foam, [&, n] {
+        return [&, n, hp = Biquad::highpass(1800), lp = Biquad::lowpass(9000)](std::size_t i,
+                                                                               double x) mutable {
+            const double level = 1.0 + 0.3 * foamSwell.at(static_cast<double>(i) / n);
+            return level * lp(hp(x));
+        };
+    });
+    normalise(foam);
+    mix(out, foam, -17.0);
 
     // Three waves, 9.6 s, 9.9 s and 10.5 s apart: the swell, the break, the rush up the sand
     // and the hiss of the backwash.
