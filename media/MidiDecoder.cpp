@@ -94,6 +94,14 @@ private:
 
 }  // namespace
 
+#if defined(__SANITIZE_THREAD__)
+// FluidSynth loads SoundFont samples on OpenMP threads; libgomp's barriers
+// are invisible to ThreadSanitizer and read as races.
+extern "C" const char* __tsan_default_suppressions() {
+    return "called_from_lib:libgomp.so.1\n";
+}
+#endif
+
 std::unique_ptr<MusicDecoder> openMidiDecoder(const QString& path, const QByteArray& content,
                                               const QString& soundFont) {
     const auto length = midiDurationMs(content);

@@ -1,0 +1,134 @@
+#include "MediaPlayer.h"
+
+#include "AudioOutput.h"
+#include "MusicDecoder.h"
+#include "StreamFeeder.h"
+#include "StreamSource.h"
+
+#include <algorithm>
+
+namespace {
+constexpr size_t kStreamFrames = 32768;
+// Longer than StreamFeeder's lead: the tail has played out by then.
+constexpr int kReleaseMs = 1000;
+}  // namespace
+
+TMediaPlayer::TMediaPlayer(QObject* owner)
+    : QObject(owner), soundFont_(QString::fromLatin1(kDefaultSoundFont)) {
+    releaseTimer_.setSingleShot(true);
+    releaseTimer_.setInterval(kReleaseMs);
+    connect(&releaseTimer_, &QTimer::timeout, this, [this] {
+        if (!playing_) {
+            releaseStream();
+        }
+    });
+}
+
+TMediaPlayer::~TMediaPlayer() {
+    Close();
+    releaseStream();
+}
+
+void TMediaPlayer::Open() {
+    Close();
+    auto decoder = openMusicDecoder(fileName_, soundFont_);
+    if (!AudioOutput::instance().available()) {
+        throw cannotPlay(fileName_, QStringLiteral("no sound output device can be opened"));
+    }
+    decoder_ = std::move(decoder);
+    lengthMs_ = decoder_->lengthMs();
+    stoppedAtMs_ = 0;
+}
+
+void TMediaPlayer::Play() {
+    if (!decoder_) {
+        throw cannotPlay(fileName_, QStringLiteral("the file is not open"));
+    }
+    if (playing_) {
+        return;
+    }
+    releaseTimer_.stop();
+    if (!stream_) {
+        stream_ = std::make_shared<StreamSource>(kStreamFrames);
+        streamWritten_ = 0;
+        AudioOutput::instance().attachStream(stream_);
+    }
+    AudioOutput::instance().wake();
+    playing_ = true;
+    notifyPlay_ = notify_;
+    playStart_ = streamWritten_;
+    const unsigned play = ++play_;
+    feeder_ = std::make_unique<StreamFeeder>(
+        *decoder_, stream_, playStart_, [this, play](uint64_t endFrame) {
+            QMetaObject::invokeMethod(
+                this, [this, play, endFrame] { playNearlyDone(play, endFrame); },
+                Qt::QueuedConnection);
+        });
+}
+
+void TMediaPlayer::playNearlyDone(unsigned play, uint64_t endFrame) {
+    if (play != play_ || !playing_) {
+        return;  // that play was cut short and has had its notice
+    }
+    feeder_.reset();
+    streamWritten_ = endFrame;
+    stoppedAtMs_ = lengthMs_;
+    releaseTimer_.start();
+    endPlay();
+}
+
+void TMediaPlayer::Stop() {
+    if (!playing_) {
+        return;
+    }
+    stoppedAtMs_ = playedMs();
+    feeder_.reset();
+    // What is queued of the cut play must not sound any more.
+    releaseStream();
+    endPlay();
+}
+
+void TMediaPlayer::endPlay() {
+    playing_ = false;
+    if (notifyPlay_) {
+        // Always later, from the event loop, as a device's notice would.
+        QMetaObject::invokeMethod(this, &TMediaPlayer::notified, Qt::QueuedConnection);
+    }
+}
+
+void TMediaPlayer::Close() {
+    Stop();
+    decoder_.reset();
+    lengthMs_ = 0;
+    stoppedAtMs_ = 0;
+}
+
+void TMediaPlayer::releaseStream() {
+    releaseTimer_.stop();
+    if (stream_) {
+        stream_->finish();
+        AudioOutput::instance().detachStream(stream_);
+        stream_.reset();
+    }
+}
+
+TMPModes TMediaPlayer::Mode() const {
+    if (!decoder_) {
+        return TMPModes::mpNotReady;
+    }
+    return playing_ ? TMPModes::mpPlaying : TMPModes::mpStopped;
+}
+
+int64_t TMediaPlayer::Position() const {
+    return playing_ ? playedMs() : stoppedAtMs_;
+}
+
+int64_t TMediaPlayer::playedMs() const {
+    const uint64_t played = stream_->framesPlayed();
+    const uint64_t frames = played > playStart_ ? played - playStart_ : 0;
+    return std::min<int64_t>(int64_t(frames * 1000 / MusicDecoder::kRate), lengthMs_);
+}
+
+size_t TMediaPlayer::QueuedFrames() const {
+    return stream_ ? kStreamFrames - stream_->writable() : 0;
+}
