@@ -10,6 +10,8 @@ DirectSoundEnumerateProc DirectSoundEnumerateA = nullptr;
 
 void LoadDirectSoundLibrary(const char* soname) {
     static bool failureShown = false;
+    // A reload must not pull the library from under the render thread.
+    AudioOutput::instance().shutdown();
     DirectSoundCreate = nullptr;
     DirectSoundEnumerateA = nullptr;
     if (!alsa::load(soname)) {
