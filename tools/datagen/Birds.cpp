@@ -152,10 +152,10 @@ Mono hooting(Rng& rng) {
         [&](double s) { return track.amp(s); }, 2.6, 5);
     // A little breath under the hoot.
     Mono breath = whiteNoise(rng, voice.size());
-    Biquad bp = Biquad::bandpass(900, 1.5);
+    Biquad bp = Biquad::bandpass(900, 1.5), bp2 = Biquad::bandpass(900, 1.5);
     for (std::size_t i = 0; i < voice.size(); ++i) {
-        voice[i] +=
-            static_cast<float>(0.05 * track.amp(static_cast<double>(i) / kRate) * bp(breath[i]));
+        voice[i] += static_cast<float>(0.12 * track.amp(static_cast<double>(i) / kRate) *
+                                       bp2(bp(breath[i])));
     }
     return withSpace(voice, rng, 0.35, 0.7);
 }
@@ -204,10 +204,10 @@ Mono owl(Rng& rng) {
         },
         [&](double s) { return track.amp(s); }, 2.8, 4);
     Mono breath = whiteNoise(rng, voice.size());
-    Biquad bp = Biquad::bandpass(1100, 1.0);
+    Biquad bp = Biquad::bandpass(1100, 1.0), bp2 = Biquad::bandpass(1100, 1.0);
     for (std::size_t i = 0; i < voice.size(); ++i) {
-        voice[i] +=
-            static_cast<float>(0.06 * track.amp(static_cast<double>(i) / kRate) * bp(breath[i]));
+        voice[i] += static_cast<float>(0.14 * track.amp(static_cast<double>(i) / kRate) *
+                                       bp2(bp(breath[i])));
     }
     return withSpace(voice, rng, 0.4, 0.8);
 }

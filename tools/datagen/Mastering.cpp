@@ -67,7 +67,11 @@ std::size_t steadiestJoin(const Stereo& loop) {
 }  // namespace
 
 void masterLoop(Stereo& loop) {
-    const double gain = dbToGain(kLoopRmsDb) / rms(loop);
+    // A bed with tall peaks gives up to 2 dB of loudness rather than have them bent.
+    const double loudest = std::max(peak(loop.left), peak(loop.right));
+    const double gain =
+        std::max(dbToGain(kLoopRmsDb - 2.0) / rms(loop),
+                 std::min(dbToGain(kLoopRmsDb) / rms(loop), dbToGain(kCeilingDb - 4.0) / loudest));
     scale(loop.left, gain);
     scale(loop.right, gain);
     softLimit(loop.left);

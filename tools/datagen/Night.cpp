@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "Sounds.h"
@@ -95,13 +96,15 @@ Stereo jungleBed(Rng& rng) {
                                   std::size_t, double x) mutable { return lp2(lp(x)); });
     normalise(rustleGate);
     shapeLooped(leaves, [&] {
-        return [&, hp = Biquad::highpass(1500), lp = Biquad::lowpass(7000)](std::size_t i,
-                                                                            double x) mutable {
-            return std::pow(std::max(0.0, static_cast<double>(rustleGate[i])), 2.0) * lp(hp(x));
+        return [&, hp = Biquad::highpass(1500), lp = Biquad::lowpass(6000),
+                lp2 = Biquad::lowpass(6000)](std::size_t i, double x) mutable {
+            // Squared so that the leaves mostly rest; capped so no single rustle stands out.
+            const double gate = std::clamp(static_cast<double>(rustleGate[i]), 0.0, 1.8);
+            return gate * gate * lp2(lp(hp(x)));
         };
     });
     normalise(leaves);
-    mix(out, leaves, -14.0);
+    mix(out, leaves, -16.0);
 
     Stereo cicadas = insectBuzz(rng, n, 5300, 7.0, 95.0, -0.45, 5);
     mix(out, cicadas, -8.0);
@@ -148,7 +151,7 @@ Stereo summerNight(Rng& rng) {
         };
     });
     normalise(air);
-    mix(out, air, -10.0);
+    mix(out, air, -5.0);
 
     // The far chorus: many crickets, none of them close.
     Stereo chorus(n);
@@ -161,7 +164,7 @@ Stereo summerNight(Rng& rng) {
         return [lp = Biquad::lowpass(3500, 0.6)](std::size_t, double x) mutable { return lp(x); };
     });
     normalise(chorus);
-    mix(out, chorus, -4.0);
+    mix(out, chorus, -2.0);
 
     // A few near crickets, each in its own place.
     Stereo near(n);
@@ -169,7 +172,7 @@ Stereo summerNight(Rng& rng) {
     addCricket(near, rng, {4380, 0.81, 4, 0.45, 0.8});
     addCricket(near, rng, {4950, 0.55, 3, 0.85, 0.45});
     normalise(near);
-    mix(out, near, 0.0);
+    mix(out, near, -3.0);
 
     // A tree cricket's soft, endless trill.
     Stereo trill = insectBuzz(rng, n, 2900, 12.0, 38.0, -0.75, 4);

@@ -1,4 +1,6 @@
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "Sounds.h"
 #include "Voices.h"
@@ -22,7 +24,7 @@ Stereo drops(Rng& rng, std::size_t n, const RainRecipe& recipe) {
     for (double t = 0.0; t < seconds; t += rng.exponential(1.0 / recipe.dropsPerSecond)) {
         const double pan = rng.bipolar();
         const double amp = std::pow(rng.uniform(), 2.5);
-        const double freq = rng.uniform(2200, 7500);
+        const double freq = std::exp(rng.uniform(std::log(1500.0), std::log(11000.0)));
         const double decay = rng.uniform(0.0003, 0.0014);
         addTick(out.left, samplesFor(t), freq, decay, amp * panLeft(pan));
         addTick(out.right, samplesFor(t), freq, decay, amp * panRight(pan));
@@ -115,28 +117,31 @@ Stereo winterRain(Rng& rng) {
 }
 
 Stereo stormRain(Rng& rng) {
-    return rain(rng, {20.0, 250, 12000, 4500, 22, -3.0, -9.0, -6.0, -9.0});
+    return rain(rng, {20.0, 250, 12000, 4500, 22, -3.0, -9.0, -3.0, -6.0});
 }
 
 Mono windGust(Rng& rng) {
     const double seconds = 5.5;
     Mono out = whiteNoise(rng, samplesFor(seconds));
     const Contour strength{{0.0, 0.0}, {1.8, 0.85}, {2.4, 1.0}, {3.1, 0.8}, {5.4, 0.0}};
+    // The gust is never smooth: its strength wavers a few times a second.
+    std::vector<std::pair<double, double>> knots;
+    for (double t = 0.0; t < seconds + 0.3; t += rng.uniform(0.12, 0.35)) {
+        knots.emplace_back(t, rng.uniform(0.65, 1.3));
+    }
+    const Contour waver(std::move(knots));
     Svf body, whistle;
     PinkFilter pink;
     Biquad lp = Biquad::lowpass(2500);
-    OnePole flutter(6.0);
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double t = static_cast<double>(i) / kRate;
-        // The gust is never smooth: a fast random wobble rides on its strength.
-        const double wobble = 1.0 + 6.0 * flutter(rng.bipolar());
-        const double s = strength.at(t) * wobble;
+        const double s = strength.at(t) * waver.at(t);
         if (i % 16 == 0) {
-            body.tune(220.0 + 650.0 * s, 1.2);
-            whistle.tune(700.0 + 900.0 * s, 14.0);
+            body.tune(260.0 + 900.0 * s, 0.8);
+            whistle.tune(600.0 + 700.0 * s * waver.at(t * 1.7), 7.0);
         }
         const double x = pink(out[i]);
-        const double y = body(x).band + 0.35 * whistle(x).band + 0.2 * lp(x) * s;
+        const double y = body(x).band + 0.12 * whistle(x).band + 0.3 * lp(x) * s;
         out[i] = static_cast<float>(std::max(0.0, s) * y);
     }
     return out;

@@ -119,8 +119,7 @@ Mono thunderFar(Rng& rng) {
 }
 
 Mono thunderRolling(Rng& rng) {
-    ThunderRecipe recipe{
-        8.0, {}, Contour{{0.0, 1600}, {1.5, 1000}, {4.0, 550}, {8.0, 260}}, -3.0};
+    ThunderRecipe recipe{8.0, {}, Contour{{0.0, 1600}, {1.5, 1000}, {4.0, 550}, {8.0, 260}}, -3.0};
     // Peals that come in waves, gathering and then fading across the sky.
     for (int k = 0; k < 14; ++k) {
         const double at = 0.15 + k * rng.uniform(0.3, 0.55);

@@ -47,7 +47,7 @@ Stereo tranquilStream(Rng& rng) {
     Stereo murmur = stereoNoise(rng, n, 0.3);
     const LoopedDrift swell(rng, 9);
     shapeLooped(murmur, [&, n] {
-        return [&, n, pink = PinkFilter(), hp = Biquad::highpass(280), lp = Biquad::lowpass(3200),
+        return [&, n, pink = PinkFilter(), hp = Biquad::highpass(280), lp = Biquad::lowpass(4500),
                 body = Biquad::peak(900, 0.8, 4.0)](std::size_t i, double x) mutable {
             const double level = 1.0 + 0.3 * swell.at(static_cast<double>(i) / n);
             return level * body(lp(hp(pink(x))));
@@ -75,7 +75,7 @@ Stereo tranquilStream(Rng& rng) {
         };
     });
     normalise(spray);
-    mix(out, spray, -17.0);
+    mix(out, spray, -12.0);
     return out;
 }
 
@@ -240,6 +240,8 @@ Stereo beachWaves(Rng& rng) {
         const Contour hissLevel{{3.5, 0.0}, {5.0, 0.4}, {6.5, 0.25}, {9.0, 0.0}};
         Stereo wave = stereoNoise(rng, samplesFor(length), 0.5);
         for (auto* channel : {&wave.left, &wave.right}) {
+            // The body of the wave is pink: deep water moving, not a hiss.
+            PinkFilter pink;
             Svf body;
             auto hissHp = Biquad::highpass(3000);
             auto hissLp = Biquad::lowpass(10000);
@@ -250,14 +252,15 @@ Stereo beachWaves(Rng& rng) {
                 }
                 const double x = (*channel)[i];
                 const double hiss = hissLp(hissHp(x));
-                (*channel)[i] =
-                    static_cast<float>(level.at(t) * body(x).low + 1.6 * hissLevel.at(t) * hiss);
+                (*channel)[i] = static_cast<float>(3.0 * level.at(t) * body(pink(x)).low +
+                                                   0.9 * hissLevel.at(t) * hiss);
             }
         }
         // Fizz of the foam and the rolling pebbles as the water draws back.
         Mono fizz = silence(length);
         for (double t = 3.8; t < 8.8; t += rng.exponential(1.0 / 500.0)) {
-            const double density = std::exp(-(t - 3.8) / 1.6);
+            const double onset = std::min(1.0, (t - 3.8) / 0.9);
+            const double density = onset * onset * std::exp(-(t - 3.8) / 1.6);
             addTick(fizz, samplesFor(t), rng.uniform(2500, 8000), rng.uniform(0.0004, 0.0015),
                     density * std::pow(rng.uniform(), 2.0));
         }
