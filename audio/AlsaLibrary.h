@@ -56,6 +56,7 @@
     X(snd_mixer_selem_id_free)              \
     X(snd_mixer_selem_id_set_name)          \
     X(snd_mixer_selem_id_set_index)         \
+    X(snd_mixer_selem_get_id)               \
     X(snd_mixer_find_selem)                 \
     X(snd_mixer_selem_has_playback_volume)  \
     X(snd_mixer_selem_has_playback_switch)  \

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include "AlsaLibrary.h"
+#include "AlsaMixer.h"
+#include "ChannelScale.h"
+#include "SSVolumeController.h"
+#include "VolumeCases.h"
+
+using volume::ChannelLevels;
+
+namespace {
+
+// The output as a memory model; the test keeps a view of it.
+struct MemoryOutput {
+    ChannelLevels levels{65535, 65535};
+    bool mono = false;
+    bool muted = true;
+    bool readable = true;
+    int levelWrites = 0;
+};
+
+class MemoryMixer final : public volume::MixerDevice {
+public:
+    explicit MemoryMixer(MemoryOutput& out) : out_(out) {}
+    std::optional<ChannelLevels> readLevels() override {
+        if (!out_.readable)
+            return std::nullopt;
+        return out_.levels;
+    }
+    void writeLevels(ChannelLevels levels) override {
+        ++out_.levelWrites;
+        if (out_.mono) {
+            const uint32_t louder = std::max(levels.left, levels.right);
+            levels = {louder, louder};
+        }
+        out_.levels = levels;
+    }
+    void writeMute(bool muted) override { out_.muted = muted; }
+
+private:
+    MemoryOutput& out_;
+};
+
+}  // namespace
+
+class WriteCases : public testing::TestWithParam<WriteCase> {};
+
+TEST_P(WriteCases, ChannelsAndReadBack) {
+    const WriteCase& c = GetParam();
+    MemoryOutput out;
+    TssVolumeController vc(std::make_unique<MemoryMixer>(out));
+    vc.loaded();
+    vc.setVolume(c.volume);
+    vc.setBalance(c.balance);
+    EXPECT_EQ(out.levels, (ChannelLevels{c.left, c.right}));
+    EXPECT_EQ(vc.Volume(), c.readVolume);
+    EXPECT_EQ(vc.Balance(), c.readBalance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Memory, WriteCases, testing::ValuesIn(kWriteCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class ReadCases : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadCases, LevelsSetElsewhere) {
+    const ReadCase& c = GetParam();
+    MemoryOutput out;
+    TssVolumeController vc(std::make_unique<MemoryMixer>(out));
+    out.levels = {c.left, c.right};
+    EXPECT_EQ(vc.Volume(), c.volume);
+    EXPECT_EQ(vc.Balance(), c.balance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Memory, ReadCases, testing::ValuesIn(kReadCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(VolumeController, CreationUnmutesAndLoadingSetsSixtyCentred) {
+    MemoryOutput out;
+    out.levels = {65535, 0};
+    TssVolumeController vc(std::make_unique<MemoryMixer>(out));
+    EXPECT_FALSE(out.muted);
+    EXPECT_EQ(out.levelWrites, 0);
+    vc.loaded();
+    EXPECT_EQ(out.levels, (ChannelLevels{39321, 39321}));
+    EXPECT_EQ(vc.Volume(), 60);
+}
+
+TEST(VolumeController, MuteReturnsTheLastWriteWithoutAskingTheDevice) {
+    MemoryOutput out;
+    TssVolumeController vc(std::make_unique<MemoryMixer>(out));
+    vc.setMute(true);
+    EXPECT_TRUE(out.muted);
+    out.muted = false;
+    EXPECT_TRUE(vc.Mute());
+}
+
+TEST(VolumeController, SameValueIsWrittenAgain) {
+    MemoryOutput out;
+    TssVolumeController vc(std::make_unique<MemoryMixer>(out));
+    vc.setVolume(60);
+    out.levels = {1000, 1000};
+    vc.setVolume(60);
+    EXPECT_EQ(out.levels, (ChannelLevels{39321, 39321}));
+}
+
+TEST(VolumeController, SilenceResetsTheBalanceSoTheNextVolumeIsCentred) {
+    MemoryOutput out;
+    TssVolumeController vc(std::make_unique<MemoryMixer>(out));
+    vc.loaded();
+    vc.setBalance(-50);
+    vc.setVolume(0);
+    EXPECT_EQ(vc.Balance(), 0);
+    vc.setVolume(60);
+    EXPECT_EQ(out.levels, (ChannelLevels{39321, 39321}));
+}
+
+TEST(VolumeController, WriteKeepsTheOtherCachedValueOverChangesElsewhere) {
+    MemoryOutput out;
+    TssVolumeController vc(std::make_unique<MemoryMixer>(out));
+    vc.loaded();
+    vc.setBalance(-50);
+    out.levels = {20000, 20000};
+    vc.setVolume(80);
+    EXPECT_EQ(out.levels, (ChannelLevels{52428, 26214}));
+}
+
+TEST(VolumeController, MonoOutputTakesTheLouderChannelAndReadsCentred) {
+    MemoryOutput out;
+    out.mono = true;
+    TssVolumeController vc(std::make_unique<MemoryMixer>(out));
+    vc.loaded();
+    vc.setBalance(-50);
+    EXPECT_EQ(out.levels, (ChannelLevels{39321, 39321}));
+    EXPECT_EQ(vc.Volume(), 60);
+    EXPECT_EQ(vc.Balance(), 0);
+}
+
+TEST(VolumeController, UnreadableOutputKeepsTheCachedValues) {
+    MemoryOutput out;
+    out.readable = false;
+    TssVolumeController vc(std::make_unique<MemoryMixer>(out));
+    vc.setVolume(30);
+    vc.setBalance(-40);
+    EXPECT_EQ(vc.Volume(), 30);
+    EXPECT_EQ(vc.Balance(), -40);
+}
+
+TEST(VolumeController, WithoutTheLibraryEverythingIsCachedAndSilent) {
+    alsa::unload();
+    ASSERT_EQ(volume::openAlsaMixer(), nullptr);
+    TssVolumeController vc;
+    vc.loaded();
+    vc.setVolume(30);
+    vc.setMute(true);
+    EXPECT_EQ(vc.Volume(), 30);
+    EXPECT_EQ(vc.Balance(), 0);
+    EXPECT_TRUE(vc.Mute());
+}
+
+struct ScaleCase {
+    long min, max;
+};
+
+TEST(ChannelScale, EveryChannelValueSurvivesAFineEnoughRange) {
+    for (const ScaleCase r : {ScaleCase{0, 65536}, ScaleCase{0, 65535}, ScaleCase{-100, 99999}})
+        for (uint32_t c = 0; c <= volume::ChannelFull; ++c)
+            ASSERT_EQ(volume::channelFromElement(volume::elementFromChannel(c, r.min, r.max), r.min,
+                                                 r.max),
+                      c)
+                << r.min << ".." << r.max;
+}
+
+TEST(ChannelScale, CoarseRangeRoundsToNearestStepAndClamps) {
+    EXPECT_EQ(volume::elementFromChannel(39321, 0, 87), 52);
+    EXPECT_EQ(volume::elementFromChannel(65535, 0, 87), 87);
+    EXPECT_EQ(volume::channelFromElement(52, 0, 87), 39170u);
+    EXPECT_EQ(volume::channelFromElement(200, 0, 87), 65535u);
+    EXPECT_EQ(volume::channelFromElement(-5, 0, 87), 0u);
+    EXPECT_EQ(volume::elementFromChannel(100, 5, 5), 5);
+}
