@@ -2,7 +2,7 @@
 # runs every test. Both install missing Debian packages first (as root).
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup build run test bench asan tsan clean
+.PHONY: all setup build run test bench asan tsan clean install uninstall
 
 all: build
 
@@ -30,6 +30,15 @@ tsan:
 	scripts/setup.sh tsan
 	cmake --build build-tsan -j $(JOBS)
 	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest --test-dir build-tsan --output-on-failure -j $(JOBS)
+
+# For the current user: PREFIX (default ~/.local/share/verdanel) takes the
+# program folder, BINDIR (default ~/.local/bin) the launcher.
+export PREFIX BINDIR DATADIR
+install: build
+	scripts/install.sh install
+
+uninstall:
+	scripts/install.sh uninstall
 
 clean:
 	rm -rf build build-asan build-tsan
