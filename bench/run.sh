@@ -1,4 +1,4 @@
 #!/usr/bin/env bash
 # Runs every benchmark and prints its table.
 set -euo pipefail
-echo "no benchmarks yet"
+"$(dirname "$0")/datagen.sh"
