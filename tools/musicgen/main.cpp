@@ -1,22 +1,66 @@
-// Writes the program's default background music into the given folder.
-#include "Compose.h"
+// Composes the default music of the Music folder. The same program writes the
+// same bytes: the pieces come from fixed seeds, the MP3 from a rendering that
+// advances by samples only.
+//
+//   verdanel_musicgen SOUNDFONT OUTDIR          the music files
+//   verdanel_musicgen SOUNDFONT OUTDIR --wav    every piece rendered as WAV, for listening
 
 #include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "MidiFile.h"
+#include "Pieces.h"
+#include "Render.h"
+
+namespace {
+
+// The gain the media player gives FluidSynth: the MP3 is rendered at it, so
+// that it sounds as loud as the MIDI pieces do in the player.
+constexpr double kMidiGain = 0.4;
+
+void writeBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+    const std::filesystem::path temp = path.string() + ".part";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+        if (!out)
+            throw std::runtime_error(temp.string() + ": could not write");
+    }
+    std::filesystem::rename(temp, path);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s <music folder> <work folder>\n", argv[0]);
+    if (argc < 3 || (argc == 4 && std::string(argv[3]) != "--wav") || argc > 4) {
+        std::fprintf(stderr, "usage: %s SOUNDFONT OUTDIR [--wav]\n", argv[0]);
         return 2;
     }
-    const std::string music = std::string(argv[1]) + "/";
-    const std::string work = std::string(argv[2]) + "/";
-    const bool ok = writeMorningLight(music + "Morning Light.mid") &&
-                    writeStillWater(music + "Still Water.mid") &&
-                    writeSoftDrift(music + "Soft Drift.wav") &&
-                    writeSlowTide(work + "Slow Tide.wav");  // encoded to MP3 by the build
-    if (!ok) {
-        std::fprintf(stderr, "cannot write the music files\n");
+    const std::string soundFont = argv[1];
+    const std::filesystem::path outDir = argv[2];
+    const bool listening = argc == 4;
+    try {
+        std::filesystem::create_directories(outDir);
+        for (const Piece& piece : pieces()) {
+            const std::vector<uint8_t> midi = midiFile(compose(piece.style));
+            const std::filesystem::path target = outDir / piece.fileName;
+            if (listening) {
+                Audio audio = renderMidi(midi, soundFont, kMidiGain);
+                writeWav(std::filesystem::path(target).replace_extension(".wav"), audio);
+            } else if (target.extension() == ".mp3") {
+                Audio audio = renderMidi(midi, soundFont, kMidiGain);
+                fadeTail(audio);
+                writeMp3(target, audio);
+            } else {
+                writeBytes(target, midi);
+            }
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "musicgen: %s\n", e.what());
         return 1;
     }
     return 0;
