@@ -144,6 +144,7 @@ Mono windGust(Rng& rng) {
         const double y = body(x).band + 0.12 * whistle(x).band + 0.3 * lp(x) * s;
         out[i] = static_cast<float>(std::max(0.0, s) * y);
     }
+    saturate(out, 2.0);
     return out;
 }
 

@@ -55,10 +55,7 @@ Mono rumble(Rng& rng, const ThunderRecipe& recipe) {
     }
     // Air driven this hard does not stay linear: a soft saturation gives the rumble its growl
     // and keeps its loudest moments from standing far above the rest.
-    const double top = peak(out);
-    for (auto& s : out) {
-        s = static_cast<float>(std::tanh(2.2 * s / top) / std::tanh(2.2));
-    }
+    saturate(out, 2.2);
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <tuple>
+#include <vector>
 
 namespace datagen {
 
@@ -72,23 +73,44 @@ Mono formants(const Mono& source, std::initializer_list<std::tuple<double, doubl
 }
 
 Mono withSpace(const Mono& dry, Rng& rng, double amount, double tailSeconds) {
-    Mono out(dry.size() + samplesFor(tailSeconds), 0.0f);
-    std::copy(dry.begin(), dry.end(), out.begin());
-    for (int echo = 0; echo < 6; ++echo) {
-        const double delay = rng.uniform(0.03, tailSeconds * 0.8);
-        const double gain =
-            amount * std::exp(-delay / (tailSeconds * 0.35)) * rng.uniform(0.6, 1.0);
-        auto darker = Biquad::lowpass(rng.uniform(1500.0, 3500.0));
-        const std::size_t offset = samplesFor(delay);
+    // A sparse tail of random-signed taps (velvet noise) whose weights die away exponentially:
+    // a diffuse reverberation without the flutter of a few discrete echoes.
+    struct Tap {
+        std::size_t delay;
+        double gain;
+    };
+    std::vector<Tap> taps;
+    double energy = 0.0;
+    for (double t = 0.012; t < tailSeconds; t += rng.uniform(0.0002, 0.0018)) {
+        const double gain = (rng.chance(0.5) ? 1.0 : -1.0) * std::exp(-4.0 * t / tailSeconds);
+        taps.push_back({samplesFor(t), gain});
+        energy += gain * gain;
+    }
+    Mono wet(dry.size() + samplesFor(tailSeconds), 0.0f);
+    const double norm = amount / std::sqrt(energy);
+    for (const auto& tap : taps) {
+        const double g = tap.gain * norm;
         for (std::size_t i = 0; i < dry.size(); ++i) {
-            out[i + offset] += static_cast<float>(gain * darker(dry[i]));
+            wet[i + tap.delay] += static_cast<float>(g * dry[i]);
         }
     }
-    return out;
+    // Far surfaces give back little of the highs.
+    Biquad darker = Biquad::lowpass(3000), darker2 = Biquad::lowpass(3000);
+    for (std::size_t i = 0; i < wet.size(); ++i) {
+        wet[i] = static_cast<float>(darker2(darker(wet[i])) + (i < dry.size() ? dry[i] : 0.0f));
+    }
+    return wet;
 }
 
 Mono silence(double seconds) {
     return Mono(samplesFor(seconds), 0.0f);
+}
+
+void saturate(Mono& x, double drive) {
+    const double top = peak(x);
+    for (auto& s : x) {
+        s = static_cast<float>(std::tanh(drive * s / top) / std::tanh(drive));
+    }
 }
 
 }  // namespace datagen

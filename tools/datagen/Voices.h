@@ -73,4 +73,8 @@ Mono withSpace(const Mono& dry, Rng& rng, double amount, double tailSeconds);
 
 Mono silence(double seconds);
 
+// Rounds off the tallest peaks of a noisy sound (tanh), so it can be played louder without
+// standing taller; noise stays noise.
+void saturate(Mono& x, double drive);
+
 }  // namespace datagen

@@ -160,7 +160,7 @@ Mono heavySplash(Rng& rng) {
         }
     }
     normalise(thump);
-    mix(out, thump, 2.0, start);
+    mix(out, thump, -2.0, start);
 
     // The wash and the falling drops and bubbles that follow.
     Mono wash = whiteNoise(rng, samplesFor(2.0));
@@ -169,7 +169,7 @@ Mono heavySplash(Rng& rng) {
         for (std::size_t i = 0; i < wash.size(); ++i) {
             const double t = static_cast<double>(i) / kRate;
             wash[i] =
-                static_cast<float>(std::min(1.0, t / 0.03) * std::exp(-t / 0.45) * bp(wash[i]));
+                static_cast<float>(std::min(1.0, t / 0.03) * std::exp(-t / 0.7) * bp(wash[i]));
         }
     }
     normalise(wash);
@@ -192,6 +192,7 @@ Mono heavySplash(Rng& rng) {
     }
     normalise(drops);
     mix(out, drops, -6.0, start);
+    saturate(out, 2.0);
     return out;
 }
 
@@ -259,7 +260,7 @@ Stereo beachWaves(Rng& rng) {
         // Fizz of the foam and the rolling pebbles as the water draws back.
         Mono fizz = silence(length);
         for (double t = 3.8; t < 8.8; t += rng.exponential(1.0 / 500.0)) {
-            const double onset = std::min(1.0, (t - 3.8) / 0.9);
+            const double onset = std::min(1.0, (t - 3.8) / 1.5);
             const double density = onset * onset * std::exp(-(t - 3.8) / 1.6);
             addTick(fizz, samplesFor(t), rng.uniform(2500, 8000), rng.uniform(0.0004, 0.0015),
                     density * std::pow(rng.uniform(), 2.0));
