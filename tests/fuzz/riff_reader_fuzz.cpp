@@ -1,0 +1,18 @@
+// The RIFF reader on arbitrary bytes: it must never read outside the image,
+// and a range it reports must lie inside it.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "RiffReader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const riff::WaveLayout w = riff::readWave(std::span(data, size));
+    if (w.outcome == riff::Outcome::Loaded &&
+        (!w.formatRead || w.sampleOffset < 12 + 8 + 16 + 8 + 8 ||
+         w.sampleOffset + w.sampleSize > size))
+        __builtin_trap();
+    if (w.outcome != riff::Outcome::Loaded && (w.sampleOffset != 0 || w.sampleSize != 0))
+        __builtin_trap();
+    return 0;
+}
