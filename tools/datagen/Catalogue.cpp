@@ -60,8 +60,8 @@ const std::vector<DataFileRecipe>& catalogue() {
         {"D000.004", [] { return event<parrotSquawk>("D000.004", -8.0); }},
         {"E000.001", [] { return loop<summerNight>("E000.001"); }},
         {"E000.002", [] { return event<owl>("E000.002", -10.0); }},
-        {"E000.003", [] { return event<frogCroak>("E000.003", -11.0); }},
-        {"E000.004", [] { return event<cicadaSwell>("E000.004", -14.0); }},
+        {"E000.003", [] { return event<frogCroak>("E000.003", -8.0); }},
+        {"E000.004", [] { return event<cicadaSwell>("E000.004", -11.0); }},
     };
     return recipes;
 }
