@@ -1,15 +1,23 @@
-#include <QApplication>
-#include <QLabel>
+#include <QGuiApplication>
 
 #include "AlsaLibrary.h"
+#include "Application.h"
+#include "TForm1.h"
 
-// A placeholder window until the player exists.
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Verdanel"));
-    const bool sound = alsa::load();
-    QLabel label(sound ? QStringLiteral("Verdanel") : QStringLiteral("Verdanel (no sound)"));
-    label.resize(371, 346);
-    label.show();
+    alsa::load();
+
+    TForm1 form;
+    if (form.Terminated) {
+        return 0;
+    }
+    // A signal or the end of the desktop session closes through CloseProg as well.
+    app.closeOnSignals([&form] { form.close(); });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &form, [&form] { form.close(); });
+    if (!form.isVisible()) {
+        form.show();
+    }
     return QApplication::exec();
 }

@@ -1,0 +1,69 @@
+#include "WaveHeader.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "Exception.h"
+#include "HeaderFiller.h"
+
+namespace {
+
+using Tags = std::array<std::uint8_t, 15>;
+
+constexpr Tags StandardTags = {'R', 'I', 'F', 'F', 'W', 'A', 'V', 'E',
+                               'f', 'm', 't', 'd', 'a', 't', 'a'};
+
+// Closes the descriptor, which also drops its lock.
+class FileHandle {
+public:
+    explicit FileHandle(int fd) : fd_(fd) {}
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    ~FileHandle() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// A file without any write permission bit counts as write-protected, also for
+// a user whom the system would let write anyway.
+bool writeProtected(int fd) {
+    struct stat st {};
+    return ::fstat(fd, &st) != 0 || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+void writeTags(const QString& path, const Tags& tags) {
+    const FileHandle file(::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC));
+    if (file.get() < 0 || writeProtected(file.get()) ||
+        ::flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
+        throw cannotOpenFile(path);
+    }
+    const std::span<const std::uint8_t> all(tags);
+    // The number of bytes written is not looked at, as a short file takes what fits.
+    [[maybe_unused]] ssize_t n = ::pwrite(file.get(), all.subspan(0, 4).data(), 4, 0);
+    n = ::pwrite(file.get(), all.subspan(4, 7).data(), 7, 8);
+    n = ::pwrite(file.get(), all.subspan(11, 4).data(), 4, 36);
+}
+
+}  // namespace
+
+void restoreWaveHeader(const QString& path) {
+    writeTags(path, StandardTags);
+}
+
+void scrambleWaveHeader(const QString& path) {
+    writeTags(path, HeaderFiller);
+}

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+#include "IniFile.h"
+
+namespace {
+
+QByteArray readBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& data) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+class IniFileTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path = dir.path() + QStringLiteral("/Sonvire.INI");
+};
+
+}  // namespace
+
+TEST_F(IniFileTest, ReadsWithDefaultsAndWithoutRegardToCase) {
+    IniFile ini(path);
+    EXPECT_EQ(ini.ReadString("sys", "Vol1", "60"), "60");  // no file
+    writeBytes(path, "; comment\r\n[Other]\r\nVol1=5\r\n[SYS]\r\n vol1 = 42 \r\nMusic=On\r\n");
+    EXPECT_EQ(ini.ReadString("sys", "Vol1", "60"), "42");
+    EXPECT_EQ(ini.ReadString("Sys", "MUSIC", "Off"), "On");
+    EXPECT_EQ(ini.ReadString("sys", "Vol2", "60"), "60");  // missing key
+    EXPECT_EQ(ini.ReadString("none", "Vol1", "x"), "x");   // missing section
+    EXPECT_EQ(ini.ReadString("other", "vol1", "x"), "5");
+}
+
+TEST_F(IniFileTest, CutsLongValuesTo2047Characters) {
+    writeBytes(path, "[sys]\nMusicPath=" + QByteArray(3000, 'a') + "\n");
+    EXPECT_EQ(IniFile(path).ReadString("sys", "MusicPath", {}).size(), 2047);
+}
+
+TEST_F(IniFileTest, WritesReplaceInPlaceAppendToSectionAndKeepEverythingElse) {
+    struct Case {
+        const char* name;
+        QByteArray before;
+        const char* key;
+        const char* value;
+        QByteArray after;
+    };
+    const Case cases[] = {
+        {"new file", "", "Selection", "3", "[sys]\nSelection=3\n"},
+        {"replace where it stands", "; keep  me\r\n[sys]\r\nVol1=1\r\nSELECTION = 2\r\nVol2=2\r\n",
+         "Selection", "5", "; keep  me\r\n[sys]\r\nVol1=1\r\nSelection=5\r\nVol2=2\r\n"},
+        {"append at the end of the section", "[sys]\nVol1=1\n\n; tail comment\n[other]\nx = y \n",
+         "Music", "Off", "[sys]\nVol1=1\nMusic=Off\n\n; tail comment\n[other]\nx = y \n"},
+        {"append the section", "[other]\nx=y", "Vol8", "-1", "[other]\nx=y\n[sys]\nVol8=-1\n"},
+        {"last line without line end", "[sys]\nVol1=1", "Vol2", "2", "[sys]\nVol1=1\nVol2=2\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path);
+        if (!c.before.isEmpty()) {
+            writeBytes(path, c.before);
+        }
+        IniFile(path).WriteString("sys", c.key, c.value);
+        EXPECT_EQ(readBytes(path), c.after);
+    }
+}
+
+TEST_F(IniFileTest, FailedWriteRaisesWithTheFullPathAndLeavesTheFileIntact) {
+    const QByteArray before = "[sys]\nVol1=1\n";
+    writeBytes(path, before);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    try {
+        IniFile(path).WriteString("sys", "Vol1", "2");
+        FAIL() << "no error";
+    } catch (const EIniFileException& e) {
+        EXPECT_EQ(e.Message(), "Unable to write to " + path);
+    }
+    EXPECT_EQ(readBytes(path), before);
+
+    IniFile missingFolder(dir.path() + "/no/such/Sonvire.INI");
+    EXPECT_THROW(missingFolder.WriteString("sys", "Vol1", "2"), EIniFileException);
+}
