@@ -11,9 +11,10 @@ QApplication& application() {
     static int argc = 1;
     static char name[] = "tray_menu_test";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    // Never destroyed: at exit Qt's own statics may already be gone.
+    static QApplication* app = new QApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Verdanel"));
-    return app;
+    return *app;
 }
 
 bool near(QColor a, QColor b, int tolerance) {

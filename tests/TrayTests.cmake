@@ -1,0 +1,10 @@
+add_executable(one_instance_helper one_instance_helper.cpp)
+target_link_libraries(one_instance_helper PRIVATE verdanel_tray)
+set_target_properties(one_instance_helper PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+verdanel_add_test(single_instance_test SOURCES single_instance_test.cpp LIBS verdanel_tray)
+target_compile_definitions(single_instance_test PRIVATE
+    VERDANEL_ONE_INSTANCE_HELPER="$<TARGET_FILE:one_instance_helper>")
+add_dependencies(single_instance_test one_instance_helper)
+verdanel_add_test(tray_menu_test SOURCES tray_menu_test.cpp LIBS verdanel_tray)
+verdanel_add_test(tray_icon_test SOURCES tray_icon_test.cpp LIBS verdanel_tray)
+verdanel_add_test(tray_desktop_test SOURCES tray_desktop_test.cpp LIBS verdanel_tray ENV desktop)
