@@ -1,11 +1,12 @@
 #include "SingleInstance.h"
 
+#include "SystemMessage.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QMessageBox>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -17,11 +18,6 @@
 namespace {
 
 constexpr int kRequestTimeoutMs = 2000;
-
-std::function<void(const QString&)>& warningHandler() {
-    static std::function<void(const QString&)> handler;
-    return handler;
-}
 
 // The identity names files here, where a slash cannot stand.
 QString pathFor(const QString& folder, const QString& suffix) {
@@ -79,10 +75,6 @@ QByteArray TabfOneInstance::comeForwardRequest() {
     return QByteArrayLiteral("come-forward\n");
 }
 
-void TabfOneInstance::setWarningHandler(std::function<void(const QString&)> handler) {
-    warningHandler() = std::move(handler);
-}
-
 bool TabfOneInstance::Loaded() {
     if (IsFirst()) {
         return true;
@@ -93,7 +85,7 @@ bool TabfOneInstance::Loaded() {
         return true;
     }
     if (showMessage_) {
-        warn();
+        showSystemMessage(message_, MessageIcon::Warning);
     }
     if (!folder.isEmpty()) {
         askRunningCopy(folder);
@@ -147,16 +139,6 @@ void TabfOneInstance::readRequest(QLocalSocket* socket) {
         socket->disconnectFromServer();
         emit comeForwardRequested();
     }
-}
-
-void TabfOneInstance::warn() const {
-    if (warningHandler()) {
-        warningHandler()(message_);
-        return;
-    }
-    QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(), message_,
-                    QMessageBox::Ok);
-    box.exec();
 }
 
 void TabfOneInstance::askRunningCopy(const QString& folder) {

@@ -3,8 +3,6 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
-
 class QLocalServer;
 class QLocalSocket;
 
@@ -38,9 +36,6 @@ public:
     // The bytes of the one request the running copy answers.
     static QByteArray comeForwardRequest();
 
-    // Replaces the warning box (tests capture instead); nullptr restores it.
-    static void setWarningHandler(std::function<void(const QString&)> handler);
-
 signals:
     // A second copy asked the running one to show itself.
     void comeForwardRequested();
@@ -50,7 +45,6 @@ private:
     void listen(const QString& folder);
     void acceptPending();
     void readRequest(QLocalSocket* socket);
-    void warn() const;
     static void askRunningCopy(const QString& folder);
 
     QString message_;

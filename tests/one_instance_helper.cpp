@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "SingleInstance.h"
+#include "SystemMessage.h"
 
 namespace {
 void say(const QString& line) {
@@ -16,7 +17,10 @@ void say(const QString& line) {
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Verdanel"));
-    TabfOneInstance::setWarningHandler([](const QString& text) { say("message:" + text); });
+    setSystemMessageHandler([](const QString& title, const QString& text, MessageIcon icon) {
+        say(QStringLiteral("message:%1|%2|%3")
+                .arg(title, text, icon == MessageIcon::Warning ? "warning" : "other"));
+    });
     TabfOneInstance guard;
     guard.setMessage(QStringLiteral("Program already running !"));
     if (!guard.Loaded()) {

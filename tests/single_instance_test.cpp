@@ -79,7 +79,7 @@ TEST_F(Copies, SecondCopyWarnsAsksTheFirstToComeForwardAndEnds) {
     ASSERT_EQ(nextLine(first), "first");
 
     QProcess& second = start();
-    EXPECT_EQ(runToEnd(second), "message:Program already running !\nsecond\n");
+    EXPECT_EQ(runToEnd(second), "message:Verdanel|Program already running !|warning\nsecond\n");
     EXPECT_EQ(second.exitCode(), 3);
     EXPECT_EQ(nextLine(first), "forward");
     EXPECT_EQ(first.state(), QProcess::Running);
