@@ -1,0 +1,13 @@
+#include "BackPanel.h"
+
+#include <QPainter>
+
+#include "Skin.h"
+
+BackPanel::BackPanel(QWidget* parent) : QWidget(parent) {}
+
+void BackPanel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawPixmap(rect(), skin::image(QStringLiteral("back")));
+}
