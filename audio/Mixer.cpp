@@ -59,7 +59,29 @@ bool Mixer::render(float* out, size_t frames) {
         mixVoice(*voice, out, frames);
     for (const auto& stream : streams_)
         stream->mixInto(out, frames);
+    applyMasterGainLocked(out, frames);
     return wasActive;
+}
+
+void Mixer::setMasterGain(float gain, uint32_t rampFrames) {
+    std::lock_guard guard(mutex_);
+    masterTarget_ = gain;
+    masterRampLeft_ = rampFrames;
+    if (rampFrames == 0)
+        masterGain_ = gain;
+    else
+        masterStep_ = (gain - masterGain_) / float(rampFrames);
+}
+
+void Mixer::applyMasterGainLocked(float* out, size_t frames) {
+    if (masterRampLeft_ == 0 && masterGain_ == 1.0f)
+        return;
+    for (size_t i = 0; i < frames; ++i) {
+        if (masterRampLeft_ > 0)
+            masterGain_ = --masterRampLeft_ == 0 ? masterTarget_ : masterGain_ + masterStep_;
+        out[2 * i] *= masterGain_;
+        out[2 * i + 1] *= masterGain_;
+    }
 }
 
 }  // namespace mixer

@@ -8,6 +8,7 @@
 #include "StreamSource.h"
 #include "Voice.h"
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -31,12 +32,21 @@ public:
     bool render(float* out, size_t frames);
     bool active() const;
 
+    // The level of the whole mix, for fades: moves in a straight line from
+    // where it is to `gain` over `rampFrames` frames (at once for 0).
+    void setMasterGain(float gain, uint32_t rampFrames = 0);
+
 private:
     bool activeLocked() const;
+    void applyMasterGainLocked(float* out, size_t frames);
 
     mutable std::mutex mutex_;
     std::vector<std::shared_ptr<Voice>> voices_;
     std::vector<std::shared_ptr<StreamSource>> streams_;
+    float masterGain_ = 1.0f;
+    float masterTarget_ = 1.0f;
+    float masterStep_ = 0.0f;
+    uint32_t masterRampLeft_ = 0;
 };
 
 }  // namespace mixer
