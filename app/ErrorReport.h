@@ -3,16 +3,12 @@
 #include <QString>
 
 #include <exception>
-#include <functional>
 #include <utility>
 
 // The one place where an error that ends a handler is reported: its text is
 // shown in a system message box with the error icon and the program runs on.
 void reportError(const std::exception& error);
 void reportErrorText(const QString& text);
-
-// Lets tests take the reports instead of showing them; nullptr restores the box.
-void setErrorReportHandler(std::function<void(const QString& text)> handler);
 
 // Runs a handler and reports what it raises, so that no exception crosses
 // the event loop.

@@ -1,7 +1,9 @@
 // The scene catalogue and scene selection.
+#include "SSVolumeController.h"
 #include "SceneCatalogue.h"
 #include "TForm1.h"
 #include "WaveHeader.h"
+#include "WaveMixer.h"
 
 namespace {
 
@@ -18,6 +20,7 @@ void TForm1::SelectSound(unsigned scene) {
     }
     SceneVolumes[CurrentScene] = TrackBar1->value();
     TrackBar1->setValue(SceneVolumes[scene]);
+    ssVolumeController1->setVolume(TrackBar1->value());
 
     const SceneDefinition& row = SceneCatalogue[scene - 1];
     SceneTitle = QString::fromUtf8(row.title);
@@ -28,10 +31,16 @@ void TForm1::SelectSound(unsigned scene) {
         EventMaxSecs = row.eventMaxSecs;
         EventBurstMax = row.eventBurstMax;
     }
+    TSoundBuffer* const layers[] = {SoundBuffer1, SoundBuffer2, SoundBuffer3, SoundBuffer4};
     try {
         for (const char* file : row.files) {
             if (file) {
                 RestoreWaveHeader(ProgramDir + QString::fromUtf8(file));
+            }
+        }
+        for (int i = 0; i < 4; ++i) {
+            if (row.files[i]) {
+                layers[i]->LoadFromFile(ProgramDir + QString::fromUtf8(row.files[i]));
             }
         }
         for (const char* file : row.files) {
@@ -42,6 +51,9 @@ void TForm1::SelectSound(unsigned scene) {
         ClearBuffers();
         if (row.panEvents) {
             PanEvents = true;
+        }
+        if (row.volumeLayer != 0) {
+            layers[row.volumeLayer - 1]->setVolume(row.volume);
         }
     } catch (...) {
         // Nothing plays after a failed load, and the play button says so.
@@ -104,10 +116,22 @@ void TForm1::Button9Click() {
     }
 }
 
-void TForm1::TrackBar1Change() {}
+void TForm1::TrackBar1Change() {
+    ssVolumeController1->setVolume(TrackBar1->value());
+}
 
 void TForm1::ClearBuffers() {
     PanEvents = false;
+    if (SoundBuffer1->HasWaveData()) {
+        SoundBuffer1->setVolume(0);
+    }
+    // A layer without data is left alone: writing to it would make a buffer from nothing.
+    for (TSoundBuffer* layer : {SoundBuffer2, SoundBuffer3, SoundBuffer4}) {
+        if (layer->HasWaveData()) {
+            layer->setVolume(0);
+            layer->setPanning(0);
+        }
+    }
 }
 
 void TForm1::ShowSceneTitle() {

@@ -3,6 +3,7 @@
 
 #include "Random.h"
 #include "TForm1.h"
+#include "WaveMixer.h"
 
 void TForm1::StartScene() {
     ScenePlaying = true;
@@ -11,6 +12,8 @@ void TForm1::StartScene() {
     }
     if (CurrentScene != 8) {
         abfThreadComponent1->Start(SecondLength);
+    } else {
+        SoundBuffer1->PlayLooped();
     }
 }
 
@@ -18,13 +21,30 @@ void TForm1::StopScene() {
     ScenePlaying = false;
     // Returns at once; once it has, the old worker touches no layer and no timer.
     abfThreadComponent1->Reset();
+    SoundBuffer1->Stop();
+    const int scene = CurrentScene;
+    if (scene >= 1 && scene <= 4) {
+        SoundBuffer2->Stop();
+    } else if (scene >= 5 && scene <= 7) {
+        SoundBuffer2->Stop();
+        SoundBuffer3->Stop();
+        SoundBuffer4->Stop();
+    }
     Timer2->stop();
     PanEvents = false;
 }
 
 void TForm1::abfThreadComponent1Execute(const std::shared_ptr<WorkerRun>& run) {
     WorkerRun& r = *run;
+    const int scene = CurrentScene;
+    const auto poll = r.Second / 10;
+    if (!r.ifRunning([this] { SoundBuffer1->PlayLooped(); })) {
+        return;
+    }
+    Randomize();
+    int lastLayer = 2;
     unsigned pause = 0;
+    TSoundBuffer* const events[] = {SoundBuffer2, SoundBuffer3, SoundBuffer4};
     while (!r.StopRequested) {
         const int seconds = Random(EventMaxSecs - EventMinSecs) + EventMinSecs;
         r.PauseId = ++pause;
@@ -35,6 +55,48 @@ void TForm1::abfThreadComponent1Execute(const std::shared_ptr<WorkerRun>& run) {
         r.PauseId = 0;
         if (!r.ifRunning([&] { disarmTimer1(run); })) {
             return;
+        }
+
+        const int burst = Random(EventBurstMax) + 1;
+        if (PanEvents) {
+            Randomize();
+            const auto pan = static_cast<std::int16_t>((Random(4) - 2) * 1000);
+            const bool panned = r.ifRunning([&] {
+                SoundBuffer2->setPanning(pan);
+                if (scene >= 5) {
+                    SoundBuffer3->setPanning(pan);
+                    SoundBuffer4->setPanning(pan);
+                }
+            });
+            if (!panned) {
+                return;
+            }
+        }
+        for (int i = 0; i < burst; ++i) {
+            // Events of one layer never overlap: the next waits for SoundBuffer2.
+            for (;;) {
+                bool sounding = false;
+                if (!r.ifRunning([&] { sounding = SoundBuffer2->IsPlaying(); })) {
+                    return;
+                }
+                if (!sounding) {
+                    break;
+                }
+                if (!r.sleepFor(poll)) {
+                    return;
+                }
+            }
+            int layer = 0;
+            if (scene >= 5) {
+                Randomize();
+                do {
+                    layer = Random(3);
+                } while (layer == lastLayer);
+                lastLayer = layer;
+            }
+            if (!r.ifRunning([&] { events[layer]->Play(); })) {
+                return;
+            }
         }
     }
 }

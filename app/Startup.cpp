@@ -3,7 +3,9 @@
 #include <QFileInfo>
 #include <QSystemTrayIcon>
 
+#include "MediaPlayer.h"
 #include "MessageBox.h"
+#include "SSVolumeController.h"
 #include "SceneCatalogue.h"
 #include "TForm1.h"
 
@@ -44,6 +46,7 @@ void TForm1::FormCreate() {
     }
     MusicFolders[0] = ProgramDir + QStringLiteral("Music");
     Button11->setText(QStringLiteral("About"));
+    SavedSystemVolume = ssVolumeController1->Volume();
     LMDIniCtrl1 = IniFile(ProgramDir + QStringLiteral("Sonvire.INI"));
 
     for (int n = 1; n <= 8; ++n) {
@@ -85,6 +88,8 @@ void TForm1::FormCreate() {
     if (Playlist.isEmpty()) {
         CheckBox4->setChecked(true);
         showMessage(QStringLiteral("\n  Error No Music Files in PlayList ! \n"));
+    } else {
+        MediaPlayer1->setFileName(Playlist.first());
     }
     PlaylistIndex = 0;
     MusicPlaying = false;
@@ -126,5 +131,6 @@ void TForm1::CloseProg() {
                                 QString::number(SceneVolumes[n]));
     }
     LMDIniCtrl1.WriteString(Section, QStringLiteral("Music"), switchValue(CheckBox2));
+    ssVolumeController1->setVolume(SavedSystemVolume);
     Terminate();
 }

@@ -3,10 +3,13 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include "widgets/TrayMenu.h"
 #include <QSystemTrayIcon>
+#include "widgets/TrayMenu.h"
 
 #include "ErrorReport.h"
+#include "MediaPlayer.h"
+#include "SSVolumeController.h"
+#include "WaveMixer.h"
 
 TForm1::TForm1(QString programDir, QWidget* parent)
     : QWidget(parent), LMDIniCtrl1(QString()), ProgramDir(std::move(programDir)) {
@@ -18,7 +21,22 @@ TForm1::TForm1(QString programDir, QWidget* parent)
         AutoOffChoices->addButton(r);
     }
 
-    // The non-visual components, in the order the form description lists them.
+    // The non-visual components, in the order the form description lists them,
+    // with their stored settings. The layers' writes only store their values
+    // while no mixer is attached.
+    WaveMixer1 = new TWaveMixer(this);
+    for (TSoundBuffer** layer : {&SoundBuffer1, &SoundBuffer2, &SoundBuffer3, &SoundBuffer4}) {
+        *layer = new TSoundBuffer(this);
+        (*layer)->setVolume(0);
+        (*layer)->setPanning(0);
+        (*layer)->setPosition(0);
+        (*layer)->setMuteOnDeactivate(false);
+        (*layer)->setSynchronous(false);
+        (*layer)->setWaveMixer(WaveMixer1);
+    }
+    ssVolumeController1 = new TssVolumeController(this);
+    ssVolumeController1->loaded();
+    MediaPlayer1 = new TMediaPlayer(this);
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
     Timer2 = new QTimer(this);
@@ -37,6 +55,8 @@ TForm1::TForm1(QString programDir, QWidget* parent)
     N2 = LMDPopupMenu1->addSeparator();
     Close = LMDPopupMenu1->addAction(QStringLiteral("Close"));
     abfTrayIcon1->setContextMenu(LMDPopupMenu1);
+    // The description has been read: the mixer makes its device object.
+    WaveMixer1->Loaded();
 
     // Message timers exist enabled from the form's creation.
     Timer1->start();
@@ -94,6 +114,8 @@ void TForm1::connectHandlers() {
     choice(RadioButton3, &TForm1::RadioButton3Click);
     choice(RadioButton4, &TForm1::RadioButton4Click);
 
+    connect(MediaPlayer1, &TMediaPlayer::notified, this,
+            handled(this, &TForm1::MediaPlayer1Notify));
     connect(Timer1, &QTimer::timeout, this, handled(this, &TForm1::Timer1Timer));
     connect(Timer2, &QTimer::timeout, this, handled(this, &TForm1::Timer2Timer));
 

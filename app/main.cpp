@@ -1,13 +1,13 @@
 #include <QGuiApplication>
 
-#include "AlsaLibrary.h"
 #include "Application.h"
+#include "DSound.h"
 #include "TForm1.h"
 
 int main(int argc, char* argv[]) {
     Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Verdanel"));
-    alsa::load();
+    LoadDirectSoundLibrary();
 
     TForm1 form;
     if (form.Terminated) {

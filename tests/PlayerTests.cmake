@@ -1,3 +1,6 @@
 verdanel_add_test(ini_file_test SOURCES ini_file_test.cpp LIBS verdanel_app)
 verdanel_add_test(wave_header_test SOURCES wave_header_test.cpp LIBS verdanel_app)
 verdanel_add_test(auto_off_test SOURCES auto_off_test.cpp LIBS verdanel_app)
+verdanel_add_test(startup_test SOURCES startup_test.cpp LIBS verdanel_app)
+verdanel_add_test(scenes_test SOURCES scenes_test.cpp LIBS verdanel_app ENV pulse)
+verdanel_add_test(scheduler_test SOURCES scheduler_test.cpp LIBS verdanel_app)

@@ -13,6 +13,10 @@ public:
         static int argc = 1;
         static char name[] = "verdanel-test";
         static char* argv[] = {name, nullptr};
+        // Tests inside a sound server but without a display draw off screen.
+        if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
         app_ = std::make_unique<QApplication>(argc, argv);
         QApplication::setApplicationName(QStringLiteral("Verdanel"));
     }

@@ -5,6 +5,7 @@
 #include "MessageBox.h"
 #include "ProgramFolder.h"
 #include "QtTestApp.h"
+#include "SystemMessage.h"
 #include "TForm1.h"
 
 namespace {
@@ -13,11 +14,13 @@ class AutoOff : public ::testing::Test {
 protected:
     void SetUp() override {
         setMessageHandler([this](const QString& text) { messages << text; });
+        setSystemMessageHandler([](const QString&, const QString&, MessageIcon) {});
         form = std::make_unique<TForm1>(folder.path());
     }
     void TearDown() override {
         form.reset();
         setMessageHandler(nullptr);
+        setSystemMessageHandler(nullptr);
     }
 
     void ticks(int n) {

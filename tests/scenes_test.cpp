@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <memory>
+
+#include "DSound.h"
+#include "MessageBox.h"
+#include "ProgramFolder.h"
+#include "QtTestApp.h"
+#include "SSVolumeController.h"
+#include "SystemMessage.h"
+#include "TForm1.h"
+#include "WaveMixer.h"
+
+namespace {
+
+QByteArray readBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class Scenes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LoadDirectSoundLibrary();
+        setMessageHandler([](const QString&) {});
+        setSystemMessageHandler(
+            [this](const QString&, const QString& text, MessageIcon) { errors << text; });
+        writeFile(folder.file("Sonvire.INI"), "[sys]\nVol2=80\nVol3=10\n");
+        form = std::make_unique<TForm1>(folder.path());
+    }
+    void TearDown() override {
+        form.reset();
+        setMessageHandler(nullptr);
+        setSystemMessageHandler(nullptr);
+    }
+    void expectStoredForm() {
+        for (const char* name : DataFileNames) {
+            EXPECT_EQ(readBytes(folder.file(name)), scrambled(makeWave(4410))) << name;
+        }
+    }
+    int systemVolume() { return form->ssVolumeController1->Volume(); }
+
+    ProgramFolder folder;
+    QStringList errors;
+    std::unique_ptr<TForm1> form;
+};
+
+}  // namespace
+
+TEST_F(Scenes, EachSceneRemembersItsSystemVolume) {
+    EXPECT_NEAR(systemVolume(), 60, 1);  // set by the controller as the form loads
+    form->TrackBar1->setValue(55);
+    EXPECT_NEAR(systemVolume(), 55, 1);
+    form->Button3Click();
+    EXPECT_EQ(form->TrackBar1->value(), 80);
+    EXPECT_NEAR(systemVolume(), 80, 1);
+    form->Button2Click();
+    EXPECT_EQ(form->TrackBar1->value(), 55);
+    EXPECT_NEAR(systemVolume(), 55, 1);
+    form->Button4Click();  // stored 10: held at 30
+    EXPECT_EQ(form->TrackBar1->value(), 30);
+    EXPECT_NEAR(systemVolume(), 30, 1);
+    form->Button2Click();
+    EXPECT_EQ(form->SceneVolumes[3], 30);
+    form->Button2Click();  // the current scene's button does nothing
+    EXPECT_EQ(form->TrackBar1->value(), 55);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+}
+
+TEST_F(Scenes, EverySelectionLeavesTheFilesStoredAndTheLayersSet) {
+    for (int scene : {5, 1, 8, 3, 6, 2, 7, 4, 1}) {
+        SCOPED_TRACE(scene);
+        form->SelectSound(scene);
+        expectStoredForm();
+        EXPECT_EQ(form->LMDLabelFill1->text(), form->SceneTitle);
+    }
+    // Scene 1 after scene 5: the jungle layers keep their data, silent and centred.
+    form->SelectSound(5);
+    form->SelectSound(1);
+    for (TSoundBuffer* layer : {form->SoundBuffer3, form->SoundBuffer4}) {
+        EXPECT_TRUE(layer->HasWaveData());
+        EXPECT_EQ(layer->Volume(), 0);
+        EXPECT_EQ(layer->Panning(), 0);
+    }
+    EXPECT_EQ(form->SoundBuffer2->Volume(), -2500);
+    EXPECT_TRUE(form->PanEvents);
+    // Scene 8 after scene 1: the timing stays, the base is 4 dB quieter.
+    form->SelectSound(8);
+    EXPECT_EQ(form->EventMinSecs, 10);
+    EXPECT_EQ(form->EventMaxSecs, 30);
+    EXPECT_EQ(form->EventBurstMax, 4);
+    EXPECT_FALSE(form->PanEvents);
+    EXPECT_EQ(form->SoundBuffer1->Volume(), -400);
+    // Scene 3 after scene 1: no volume, no panning.
+    form->SelectSound(1);
+    form->SelectSound(3);
+    EXPECT_EQ(form->SoundBuffer2->Volume(), 0);
+    EXPECT_FALSE(form->PanEvents);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+}
+
+TEST_F(Scenes, AFailedSelectionWhilePlayingLeavesTheButtonTruthful) {
+    const QString path = folder.file("DATA/H000.002");
+    QFile::remove(path);
+    form->Button1Click();
+    form->Button3->click();
+    EXPECT_EQ(errors, QStringList{"Cannot open file " + path});
+    EXPECT_EQ(form->Button1->text(), "Start");
+    EXPECT_FALSE(form->ScenePlaying);
+    EXPECT_EQ(form->CurrentScene, 2);
+    // The restored file of the row keeps its standard tags until the next good selection.
+    EXPECT_EQ(readBytes(folder.file("DATA/H000.001")), makeWave(4410));
+}
