@@ -13,8 +13,11 @@
 #include <map>
 #include <memory>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <QTemporaryDir>
 
 #include "Wave.h"
 #include "app/HeaderFiller.h"
@@ -48,6 +51,18 @@ const Expected kFiles[] = {
 };
 
 const fs::path kDataDir = VERDANEL_DATA_DIR;
+
+// A scratch folder of this run alone: other builds may run this test at the same time.
+const fs::path& scratch() {
+    static const QTemporaryDir dir;
+    static const fs::path path = [] {
+        if (!dir.isValid()) {
+            throw std::runtime_error("no scratch folder");
+        }
+        return fs::path(dir.path().toStdString());
+    }();
+    return path;
+}
 
 Bytes readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -130,7 +145,7 @@ const Loaded& load(const char* name) {
     Loaded& loaded = it->second;
     if (fresh) {
         loaded.stored = readFile(kDataDir / name);
-        const fs::path copy = fs::path(::testing::TempDir()) / name;
+        const fs::path copy = scratch() / name;
         fs::copy_file(kDataDir / name, copy, fs::copy_options::overwrite_existing);
         writeTags(copy, "RIFF", "WAVEfmt", "data");
         try {
@@ -245,8 +260,7 @@ TEST(DataSet, BaseLayersShareOneLoudnessAndTheFolderStaysSmall) {
 }
 
 TEST(DataSet, GeneratorWritesTheSameBytesAgain) {
-    const fs::path again = fs::path(::testing::TempDir()) / "datagen-again";
-    fs::remove_all(again);
+    const fs::path again = scratch() / "again";
     const std::string command =
         std::string("'") + VERDANEL_DATAGEN + "' '" + again.string() + "' A000.002 C000.001";
     ASSERT_EQ(std::system(command.c_str()), 0);
