@@ -24,7 +24,7 @@ bench: build
 asan:
 	scripts/setup.sh asan
 	cmake --build build-asan -j $(JOBS)
-	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
+	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
 tsan:
 	scripts/setup.sh tsan

@@ -16,10 +16,21 @@ constexpr int kTableResolution = 512;
 constexpr double kKaiserBeta = 8.0;
 constexpr double kCutoff = 0.92;  // of the lower Nyquist frequency, room for the roll-off
 
+// Modified Bessel function of the first kind, order 0, by its power series:
+// plenty for the window's range and much cheaper than the general routine.
+double besselI0(double x) {
+    double sum = 1, term = 1;
+    for (int k = 1; term > 1e-12 * sum; ++k) {
+        term *= (x / (2 * k)) * (x / (2 * k));
+        sum += term;
+    }
+    return sum;
+}
+
 class SincTable {
 public:
     SincTable() {
-        const double norm = std::cyl_bessel_i(0.0, kKaiserBeta);
+        const double norm = besselI0(kKaiserBeta);
         for (size_t i = 0; i < values_.size(); ++i) {
             const double x = static_cast<double>(i) / kTableResolution;
             if (x >= kZeroCrossings) {
@@ -27,7 +38,7 @@ public:
                 continue;
             }
             const double r = x / kZeroCrossings;
-            const double window = std::cyl_bessel_i(0.0, kKaiserBeta * std::sqrt(1 - r * r)) / norm;
+            const double window = besselI0(kKaiserBeta * std::sqrt(1 - r * r)) / norm;
             const double sinc = x == 0 ? 1.0 : std::sin(M_PI * x) / (M_PI * x);
             values_[i] = static_cast<float>(sinc * window);
         }

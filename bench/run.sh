@@ -2,3 +2,6 @@
 # Runs every benchmark and prints its table.
 set -euo pipefail
 "$(dirname "$0")/datagen.sh"
+top=$(cd "$(dirname "$0")/.." && pwd)
+"$top/build/bench/mixer_bench"
+"$top/bench/measure_process.sh" "$top/build" "${VERDANEL_BENCH_SECONDS:-30}"

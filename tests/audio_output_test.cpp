@@ -7,6 +7,9 @@
 #include <chrono>
 #include <thread>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 // Polls a condition that the render thread makes true; fails after a generous bound.
@@ -20,6 +23,32 @@ bool eventually(F condition) {
     return condition();
 }
 
+// A plain fork, not a vfork-style spawn, which would confuse ThreadSanitizer.
+int run(const char* program, const char* argument) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execlp(program, program, argument, nullptr);
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+DirectSoundBufferPtr silence(const DirectSoundPtr& device, uint32_t milliseconds) {
+    const WAVEFORMATEX format{WAVE_FORMAT_PCM, 1, 44100, 88200, 2, 16, 0};
+    DSBUFFERDESC desc{DSBUFFERDESC_SIZE, 0x80E2, 44100 * milliseconds / 1000 * 2, 0, &format};
+    DirectSoundBufferPtr buffer;
+    EXPECT_EQ(device->CreateSoundBuffer(&desc, &buffer, nullptr), DS_OK);
+    return buffer;
+}
+
+bool playing(const DirectSoundBufferPtr& buffer) {
+    uint32_t status = 0;
+    buffer->GetStatus(&status);
+    return status & DSBSTATUS_PLAYING;
+}
+
 }  // namespace
 
 TEST(AudioOutput, OpensWhileSomethingPlaysAndClosesWhenIdle) {
@@ -30,17 +59,10 @@ TEST(AudioOutput, OpensWhileSomethingPlaysAndClosesWhenIdle) {
     ASSERT_EQ(DirectSoundCreate(nullptr, &device, nullptr), DS_OK);
     EXPECT_FALSE(output.deviceOpen());
 
-    const WAVEFORMATEX format{WAVE_FORMAT_PCM, 1, 44100, 88200, 2, 16, 0};
-    DSBUFFERDESC desc{DSBUFFERDESC_SIZE, 0x80E2, 44100 / 5 * 2, 0, &format};
-    DirectSoundBufferPtr buffer;
-    ASSERT_EQ(device->CreateSoundBuffer(&desc, &buffer, nullptr), DS_OK);
+    auto buffer = silence(device, 200);
     buffer->Play(0, 0, 0);
     EXPECT_TRUE(eventually([&] { return output.deviceOpen(); }));
-    uint32_t status = DSBSTATUS_PLAYING;
-    EXPECT_TRUE(eventually([&] {
-        buffer->GetStatus(&status);
-        return status == 0;
-    }));
+    EXPECT_TRUE(eventually([&] { return !playing(buffer); }));
     EXPECT_TRUE(eventually([&] { return !output.deviceOpen(); }));
 
     // A stream keeps it open until drained.
@@ -51,5 +73,26 @@ TEST(AudioOutput, OpensWhileSomethingPlaysAndClosesWhenIdle) {
     stream->finish();
     EXPECT_TRUE(eventually([&] { return !output.deviceOpen(); }));
     output.detachStream(stream);
+    UnloadDirectSoundLibrary();
+}
+
+TEST(AudioOutput, RunsOnSilentlyWhenTheServerGoesAway) {
+    LoadDirectSoundLibrary();
+    AudioOutput& output = AudioOutput::instance();
+    DirectSoundPtr device;
+    ASSERT_EQ(DirectSoundCreate(nullptr, &device, nullptr), DS_OK);
+    auto loop = silence(device, 100);
+    loop->Play(0, 0, DSBPLAY_LOOPING);
+    ASSERT_TRUE(eventually([&] { return output.deviceOpen(); }));
+
+    ASSERT_EQ(run("pactl", "exit"), 0);
+    EXPECT_TRUE(eventually([&] { return !output.deviceOpen(); }));
+    // Sounds played once still come to their end, so whoever waits for them goes on.
+    auto once = silence(device, 300);
+    once->Play(0, 0, 0);
+    EXPECT_TRUE(eventually([&] { return !playing(once); }));
+    EXPECT_TRUE(playing(loop));
+    EXPECT_FALSE(output.deviceOpen());
+    loop->Stop();
     UnloadDirectSoundLibrary();
 }

@@ -1,0 +1,56 @@
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "Mixer.h"
+
+// The render loop of a scene: four looping voices, 16-bit, one of them at a
+// rate other than the output's, mixed a period at a time.
+namespace {
+
+std::shared_ptr<mixer::Voice> voice(uint16_t channels, uint32_t rate, double seconds) {
+    const auto frames = static_cast<size_t>(rate * seconds);
+    auto bytes = std::make_shared<std::vector<int16_t>>(frames * channels);
+    for (size_t i = 0; i < bytes->size(); ++i)
+        (*bytes)[i] = static_cast<int16_t>(8000 * std::sin(0.01 * static_cast<double>(i)));
+    auto memory = std::make_shared<mixer::SampleMemory>();
+    memory->owner = bytes;
+    memory->data = reinterpret_cast<const uint8_t*>(bytes->data());
+    memory->bytes = static_cast<uint32_t>(bytes->size() * 2);
+    memory->layout = {channels, 16, static_cast<uint32_t>(channels * 2)};
+    auto v = std::make_shared<mixer::Voice>();
+    v->memory = std::move(memory);
+    v->setRate(rate);
+    v->playing = true;
+    v->looping = true;
+    v->gainLeft = 0.5f;
+    v->gainRight = 0.7f;
+    return v;
+}
+
+void mixFourVoices(benchmark::State& state) {
+    const auto foreignRate = static_cast<uint32_t>(state.range(0));
+    mixer::Mixer mixer;
+    mixer.add(voice(2, 44100, 10));
+    mixer.add(voice(2, 44100, 3));
+    mixer.add(voice(1, 44100, 2));
+    mixer.add(voice(1, foreignRate, 2));
+    constexpr size_t kPeriod = 1024;
+    std::vector<float> out(2 * kPeriod);
+    for (auto _ : state) {
+        mixer.render(out.data(), kPeriod);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kPeriod));
+    state.counters["realtime_x"] = benchmark::Counter(
+        static_cast<double>(state.iterations() * kPeriod) / 44100.0, benchmark::Counter::kIsRate);
+}
+
+}  // namespace
+
+// The fourth voice at 44100 Hz is mixed as it is; the others are resampled.
+BENCHMARK(mixFourVoices)->Arg(44100)->Arg(22050)->Arg(48000)->Arg(100000);
+
+BENCHMARK_MAIN();
