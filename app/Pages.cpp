@@ -23,7 +23,7 @@ void TForm1::LMDMMButton1Click() {
 }
 
 void TForm1::MinButtonClick() {
-    showMinimized();
+    MinimizeApplication();
 }
 
 void TForm1::HelpButtonClick() {}

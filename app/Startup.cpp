@@ -1,13 +1,13 @@
 // Start-up, the settings file and shutdown.
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QSystemTrayIcon>
 
 #include "MediaPlayer.h"
 #include "MessageBox.h"
 #include "SSVolumeController.h"
 #include "SceneCatalogue.h"
 #include "TForm1.h"
+#include "TrayIcon.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ int readNumber(const IniFile& ini, const QString& key, int defaultValue) {
 }  // namespace
 
 void TForm1::FormCreate() {
-    abfTrayIcon1->show();
+    abfTrayIcon1->setVisible(true);
     OptionsOpen = false;
     Playlist.clear();
     if (ProgramDir.isEmpty()) {
@@ -104,7 +104,7 @@ void TForm1::FormCreate() {
     StartedHidden = false;
 
     if (CheckBox3->isChecked()) {
-        showMinimized();
+        MinimizeApplication();
         StartedHidden = true;
         Button1->setText(QStringLiteral("Stop"));
         PlayMusic();

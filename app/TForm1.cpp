@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QSystemTrayIcon>
+
+#include "SingleInstance.h"
+#include "TrayIcon.h"
 #include "widgets/TrayMenu.h"
 
 #include "ErrorReport.h"
@@ -15,6 +17,16 @@ TForm1::TForm1(QString programDir, QWidget* parent)
     : QWidget(parent), LMDIniCtrl1(QString()), ProgramDir(std::move(programDir)) {
     setupUi(this);
     setFixedSize(size());
+
+    // The guard comes first: a second copy ends here, before it sets the
+    // system volume, reads the settings, shows a tray icon or plays a sound.
+    abfOneInstance1 = new TabfOneInstance(this);
+    abfOneInstance1->setMessage(QStringLiteral("Program already running !"));
+    abfOneInstance1->setShowMessage(true);
+    if (!abfOneInstance1->Loaded()) {
+        Terminated = true;
+        return;
+    }
 
     AutoOffChoices = new QButtonGroup(this);
     for (QRadioButton* r : {RadioButton1, RadioButton2, RadioButton3, RadioButton4}) {
@@ -44,17 +56,7 @@ TForm1::TForm1(QString programDir, QWidget* parent)
     abfThreadComponent1 = new ThreadComponent(this);
     abfThreadComponent1->setOnExecute(
         [this](const std::shared_ptr<WorkerRun>& run) { abfThreadComponent1Execute(run); });
-    abfTrayIcon1 = new QSystemTrayIcon(this);
-    abfTrayIcon1->setToolTip(QStringLiteral("Verdanel"));
-    LMDPopupMenu1 = new TLMDPopupMenu(this);
-    Show1 = LMDPopupMenu1->addAction(QStringLiteral("Show"));
-    Start = LMDPopupMenu1->addAction(QStringLiteral("Start"));
-    Stop = LMDPopupMenu1->addAction(QStringLiteral("Stop"));
-    MusicOn = LMDPopupMenu1->addAction(QStringLiteral("Music On"));
-    MusicOff1 = LMDPopupMenu1->addAction(QStringLiteral("Music Off"));
-    N2 = LMDPopupMenu1->addSeparator();
-    Close = LMDPopupMenu1->addAction(QStringLiteral("Close"));
-    abfTrayIcon1->setContextMenu(LMDPopupMenu1);
+    createTrayIcon();
     // The description has been read: the mixer makes its device object.
     WaveMixer1->Loaded();
 
@@ -125,12 +127,9 @@ void TForm1::connectHandlers() {
     connect(MusicOn, &QAction::triggered, this, handled(this, &TForm1::MusicOnClick));
     connect(MusicOff1, &QAction::triggered, this, handled(this, &TForm1::MusicOff1Click));
     connect(Close, &QAction::triggered, this, handled(this, &TForm1::CloseClick));
-    connect(abfTrayIcon1, &QSystemTrayIcon::activated, this,
-            [this](QSystemTrayIcon::ActivationReason reason) {
-                if (reason == QSystemTrayIcon::DoubleClick) {
-                    runHandler([this] { abfTrayIcon1DblClick(); });
-                }
-            });
+    connect(abfTrayIcon1, &TabfTrayIcon::dblClick, this,
+            handled(this, &TForm1::abfTrayIcon1DblClick));
+    connect(abfOneInstance1, &TabfOneInstance::comeForwardRequested, this, &TForm1::comeForward);
 }
 
 void TForm1::Terminate() {

@@ -17,7 +17,8 @@
 
 class QAction;
 class TLMDPopupMenu;
-class QSystemTrayIcon;
+class TabfOneInstance;
+class TabfTrayIcon;
 class TMediaPlayer;
 class TSoundBuffer;
 class TWaveMixer;
@@ -104,6 +105,9 @@ public:
     // Tray
     void Show1Click();
     void abfTrayIcon1DblClick();
+    // Minimises the application: into the tray, or onto the taskbar where
+    // there is no tray.
+    void MinimizeApplication();
 
     // Non-visual components, owned by the form
     TWaveMixer* WaveMixer1 = nullptr;
@@ -116,7 +120,8 @@ public:
     QTimer* Timer1 = nullptr;
     QTimer* Timer2 = nullptr;
     ThreadComponent* abfThreadComponent1 = nullptr;
-    QSystemTrayIcon* abfTrayIcon1 = nullptr;
+    TabfOneInstance* abfOneInstance1 = nullptr;
+    TabfTrayIcon* abfTrayIcon1 = nullptr;
     TLMDPopupMenu* LMDPopupMenu1 = nullptr;
     QAction* Show1 = nullptr;
     QAction* Start = nullptr;
@@ -166,6 +171,8 @@ private:
     };
 
     void connectHandlers();
+    void createTrayIcon();
+    void comeForward();
     void Terminate();
     void armTimer1(const std::shared_ptr<WorkerRun>& run, unsigned pauseId, int seconds);
     void disarmTimer1(const std::shared_ptr<WorkerRun>& run);

@@ -1,14 +1,66 @@
-// The tray icon and its menu.
+// The tray icon and its menu, hiding into the tray and coming back, and the
+// running copy coming forward when a second copy starts.
+#include <QAction>
+#include <QIcon>
+
 #include "TForm1.h"
+#include "TrayIcon.h"
+#include "widgets/TrayMenu.h"
+
+namespace {
+
+QIcon programIcon() {
+    QIcon icon;
+    for (int px : {16, 24, 32, 48, 256}) {
+        icon.addFile(QStringLiteral(":/icons/verdanel-%1.png").arg(px), QSize(px, px));
+    }
+    return icon;
+}
+
+}  // namespace
+
+void TForm1::createTrayIcon() {
+    abfTrayIcon1 = new TabfTrayIcon(this);
+    abfTrayIcon1->setIcon(programIcon());
+    abfTrayIcon1->setHint(QStringLiteral("Verdanel"));
+    abfTrayIcon1->setMinimizeToTray(true);
+    abfTrayIcon1->setMainWindow(this);
+    LMDPopupMenu1 = new TLMDPopupMenu(this);
+    Show1 = LMDPopupMenu1->addAction(QStringLiteral("Show"));
+    Start = LMDPopupMenu1->addAction(QStringLiteral("Start"));
+    Stop = LMDPopupMenu1->addAction(QStringLiteral("Stop"));
+    MusicOn = LMDPopupMenu1->addAction(QStringLiteral("Music On"));
+    MusicOff1 = LMDPopupMenu1->addAction(QStringLiteral("Music Off"));
+    N2 = LMDPopupMenu1->addSeparator();
+    Close = LMDPopupMenu1->addAction(QStringLiteral("Close"));
+    abfTrayIcon1->setPopupMenu(LMDPopupMenu1);
+}
+
+void TForm1::MinimizeApplication() {
+    abfTrayIcon1->MinimizeApplication();
+}
 
 void TForm1::Show1Click() {
-    showNormal();
+    abfTrayIcon1->RestoreApplication();
+    if (StartedHidden) {
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        StartedHidden = false;
+    }
 }
 
 void TForm1::abfTrayIcon1DblClick() {
-    showNormal();
+    Show1Click();
 }
 
 void TForm1::CloseClick() {
     CloseProg();
+}
+
+void TForm1::comeForward() {
+    if (abfTrayIcon1->ApplicationMinimized()) {
+        abfTrayIcon1->RestoreApplication();
+    } else {
+        raise();
+        activateWindow();
+    }
 }

@@ -9,11 +9,26 @@
 #include <QTimer>
 #include <QWidget>
 
+namespace {
+
+std::function<bool()>& defaultTrayAvailable() {
+    static std::function<bool()> check;
+    return check;
+}
+
+}  // namespace
+
+void TabfTrayIcon::setDefaultTrayAvailableCheck(std::function<bool()> check) {
+    defaultTrayAvailable() = std::move(check);
+}
+
 TabfTrayIcon::TabfTrayIcon(QObject* owner)
     : QObject(owner),
       statusNotifier_(statusNotifierHostPresent()),
       trayIcon_(new QSystemTrayIcon(this)),
-      trayAvailable_(&QSystemTrayIcon::isSystemTrayAvailable) {
+      trayAvailable_(defaultTrayAvailable()
+                         ? defaultTrayAvailable()
+                         : std::function<bool()>(&QSystemTrayIcon::isSystemTrayAvailable)) {
     connect(trayIcon_, &QSystemTrayIcon::activated, this, &TabfTrayIcon::activated);
 }
 

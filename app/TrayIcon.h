@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QMenu>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -9,7 +10,6 @@
 #include <functional>
 #include <memory>
 
-class QMenu;
 class QWidget;
 
 // The program's icon in the notification area. It takes the application into
@@ -42,6 +42,9 @@ public:
     void setStatusNotifier(bool on);
     // Whether a tray exists, asked each time the application is minimised.
     void setTrayAvailableCheck(std::function<bool()> check) { trayAvailable_ = std::move(check); }
+    // Tests: the check that icons made from now on start with; nullptr
+    // restores the system's.
+    static void setDefaultTrayAvailableCheck(std::function<bool()> check);
 
     // Minimised: the main window hidden into the tray, or minimised to the
     // taskbar where there is no tray.

@@ -2,11 +2,13 @@
 
 #include "Application.h"
 #include "DSound.h"
+#include "MessageLog.h"
 #include "TForm1.h"
 
 int main(int argc, char* argv[]) {
     Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Verdanel"));
+    logMessagesFromEnvironment();
     LoadDirectSoundLibrary();
 
     TForm1 form;
@@ -16,7 +18,8 @@ int main(int argc, char* argv[]) {
     // A signal or the end of the desktop session closes through CloseProg as well.
     app.closeOnSignals([&form] { form.close(); });
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &form, [&form] { form.close(); });
-    if (!form.isVisible()) {
+    // Auto-play at start has taken the window into the tray (or the taskbar).
+    if (!form.StartedHidden && !form.isVisible()) {
         form.show();
     }
     return QApplication::exec();

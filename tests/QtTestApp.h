@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -17,12 +19,20 @@ public:
         if (qEnvironmentVariableIsEmpty("DISPLAY")) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
         }
+        // A runtime folder of its own, so that test programs running side by
+        // side do not take each other for a running copy of the program.
+        runtime_ = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_->path()));
         app_ = std::make_unique<QApplication>(argc, argv);
         QApplication::setApplicationName(QStringLiteral("Verdanel"));
     }
-    void TearDown() override { app_.reset(); }
+    void TearDown() override {
+        app_.reset();
+        runtime_.reset();
+    }
 
 private:
+    std::unique_ptr<QTemporaryDir> runtime_;
     std::unique_ptr<QApplication> app_;
 };
 

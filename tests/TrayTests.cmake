@@ -8,3 +8,10 @@ add_dependencies(single_instance_test one_instance_helper)
 verdanel_add_test(tray_menu_test SOURCES tray_menu_test.cpp LIBS verdanel_tray)
 verdanel_add_test(tray_icon_test SOURCES tray_icon_test.cpp LIBS verdanel_tray)
 verdanel_add_test(tray_desktop_test SOURCES tray_desktop_test.cpp LIBS verdanel_tray ENV desktop)
+verdanel_add_test(tray_form_test SOURCES tray_form_test.cpp LIBS verdanel_app)
+# The whole program, started as real processes from a program folder of the test's own.
+verdanel_add_test(program_desktop_test SOURCES program_desktop_test.cpp ENV desktop
+                  LIBS verdanel_audio Qt6::Core)
+target_include_directories(program_desktop_test PRIVATE ${PROJECT_SOURCE_DIR}/app)
+target_compile_definitions(program_desktop_test PRIVATE VERDANEL_PROGRAM="$<TARGET_FILE:verdanel>")
+add_dependencies(program_desktop_test verdanel)

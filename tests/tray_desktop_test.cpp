@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QMenu>
 #include <QPixmap>
-#include <QProcess>
 #include <QWidget>
 
+#include "DesktopDriver.h"
 #include "TrayIcon.h"
 #include "widgets/TrayMenu.h"
 
@@ -23,60 +22,6 @@ QApplication& application() {
     QApplication::setApplicationName(QStringLiteral("Verdanel"));
     return *app;
 }
-
-template <typename Condition>
-bool waitFor(Condition condition) {
-    const QDeadlineTimer deadline(10000);
-    while (!condition()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
-QString xdotool(const QStringList& args) {
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), args);
-    EXPECT_TRUE(process.waitForFinished()) << qPrintable(args.join(' '));
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
-// The windows whose field (--class, --classname) matches.
-QStringList findWindows(const QString& field, const QString& pattern) {
-    return xdotool({QStringLiteral("search"), field, pattern})
-        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
-QRect geometryOf(const QString& window) {
-    QRect rect;
-    for (const QString& line :
-         xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window})
-             .split(QLatin1Char('\n'))) {
-        const int value = line.section(QLatin1Char('='), 1).toInt();
-        if (line.startsWith(QStringLiteral("X="))) {
-            rect.moveLeft(value);
-        } else if (line.startsWith(QStringLiteral("Y="))) {
-            rect.moveTop(value);
-        } else if (line.startsWith(QStringLiteral("WIDTH="))) {
-            rect.setWidth(value);
-        } else if (line.startsWith(QStringLiteral("HEIGHT="))) {
-            rect.setHeight(value);
-        }
-    }
-    return rect;
-}
-
-void click(const QString& window, const QStringList& clicks) {
-    xdotool(QStringList{QStringLiteral("mousemove"), QStringLiteral("--window"), window,
-                        QStringLiteral("8"), QStringLiteral("8"), QStringLiteral("click")} +
-            clicks);
-}
-
-const QStringList kDoubleClick{QStringLiteral("--repeat"), QStringLiteral("2"),
-                               QStringLiteral("--delay"), QStringLiteral("80"),
-                               QStringLiteral("1")};
 
 TEST(TrayDesktop, IconSitsInTheTrayOpensItsMenuAndToggles) {
     application();
@@ -103,10 +48,8 @@ TEST(TrayDesktop, IconSitsInTheTrayOpensItsMenuAndToggles) {
     QSystemTrayIcon& icon = *tray.systemTrayIcon();
     ASSERT_TRUE(waitFor([&] { return window.isVisible(); }));
     // Of the program's windows, the icon's is the one inside the tray's panel.
-    const QStringList panels =
-        findWindows(QStringLiteral("--classname"), QStringLiteral("^panel$"));
-    ASSERT_EQ(panels.size(), 1);
-    const QRect panel = geometryOf(panels.first());
+    const QRect panel = trayPanel();
+    ASSERT_FALSE(panel.isEmpty());
     QString iconWindow;
     ASSERT_TRUE(waitFor([&] {
         for (const QString& candidate :
@@ -118,7 +61,7 @@ TEST(TrayDesktop, IconSitsInTheTrayOpensItsMenuAndToggles) {
         return !iconWindow.isEmpty();
     }));
 
-    click(iconWindow, {QStringLiteral("3")});
+    click(iconWindow, kRightClick);
     ASSERT_TRUE(waitFor([&] { return menu.isVisible(); }));
     menu.hide();
 

@@ -1,0 +1,78 @@
+#pragma once
+
+// Drives windows on the private X display of a desktop test through xdotool.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QRect>
+#include <QStringList>
+
+template <typename Condition>
+bool waitFor(Condition condition) {
+    const QDeadlineTimer deadline(10000);
+    while (!condition()) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+inline QString xdotool(const QStringList& args) {
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), args);
+    EXPECT_TRUE(process.waitForFinished()) << qPrintable(args.join(' '));
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+// The windows that `xdotool search` finds with these options.
+inline QStringList findWindows(const QStringList& search) {
+    return xdotool(QStringList{QStringLiteral("search")} + search)
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// The windows whose field (--class, --classname) matches.
+inline QStringList findWindows(const QString& field, const QString& pattern) {
+    return findWindows({field, pattern});
+}
+
+inline QRect geometryOf(const QString& window) {
+    QRect rect;
+    for (const QString& line :
+         xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window})
+             .split(QLatin1Char('\n'))) {
+        const int value = line.section(QLatin1Char('='), 1).toInt();
+        if (line.startsWith(QStringLiteral("X="))) {
+            rect.moveLeft(value);
+        } else if (line.startsWith(QStringLiteral("Y="))) {
+            rect.moveTop(value);
+        } else if (line.startsWith(QStringLiteral("WIDTH="))) {
+            rect.setWidth(value);
+        } else if (line.startsWith(QStringLiteral("HEIGHT="))) {
+            rect.setHeight(value);
+        }
+    }
+    return rect;
+}
+
+// The panel of the tray host.
+inline QRect trayPanel() {
+    const QStringList panels =
+        findWindows(QStringLiteral("--classname"), QStringLiteral("^panel$"));
+    EXPECT_EQ(panels.size(), 1);
+    return panels.isEmpty() ? QRect() : geometryOf(panels.first());
+}
+
+inline void click(const QString& window, const QStringList& clicks) {
+    xdotool(QStringList{QStringLiteral("mousemove"), QStringLiteral("--window"), window,
+                        QStringLiteral("8"), QStringLiteral("8"), QStringLiteral("click")} +
+            clicks);
+}
+
+inline const QStringList kRightClick{QStringLiteral("3")};
+inline const QStringList kDoubleClick{QStringLiteral("--repeat"), QStringLiteral("2"),
+                                      QStringLiteral("--delay"), QStringLiteral("80"),
+                                      QStringLiteral("1")};
