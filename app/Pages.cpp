@@ -1,4 +1,5 @@
 // The window's pages and title buttons.
+#include "ChangeEvent.h"
 #include "TForm1.h"
 
 void TForm1::Button10Click() {
@@ -15,6 +16,23 @@ void TForm1::Button11Click() {
 }
 
 void TForm1::LMDMMButton1Click() {
+    if (Playlist.isEmpty()) {
+        setCheckedInCode(CheckBox4, true, [this] { CheckBox4Change(); });
+    }
+    if (Playlist.isEmpty()) {
+        setCheckedInCode(CheckBox2, false, [this] { CheckBox2Change(); });
+    }
+    const QString section = QStringLiteral("sys");
+    const auto onOff = [](const QCheckBox* box) {
+        return box->isChecked() ? QStringLiteral("On") : QStringLiteral("Off");
+    };
+    LMDIniCtrl1.WriteString(section, QStringLiteral("AutoPlay"), onOff(CheckBox3));
+    LMDIniCtrl1.WriteString(section, QStringLiteral("DefaultMusic"), onOff(CheckBox4));
+    LMDIniCtrl1.WriteString(section, QStringLiteral("CustomMusic"), onOff(CheckBox5));
+    // An emptied field keeps the folder stored before.
+    if (!PathEdit->text().isEmpty()) {
+        LMDIniCtrl1.WriteString(section, QStringLiteral("MusicPath"), PathEdit->text());
+    }
     OptionsOpen = false;
     LMDNoteBook1->setCurrentWidget(LMDNoteBookPage1);
     MinButton->show();

@@ -74,7 +74,7 @@ void TMediaPlayer::playNearlyDone(unsigned play, uint64_t endFrame) {
     streamWritten_ = endFrame;
     stoppedAtMs_ = lengthMs_;
     releaseTimer_.start();
-    endPlay();
+    endPlay(TMPNotifyValues::nvSuccessful);
 }
 
 void TMediaPlayer::Stop() {
@@ -85,14 +85,20 @@ void TMediaPlayer::Stop() {
     feeder_.reset();
     // What is queued of the cut play must not sound any more.
     releaseStream();
-    endPlay();
+    endPlay(TMPNotifyValues::nvAborted);
 }
 
-void TMediaPlayer::endPlay() {
+void TMediaPlayer::endPlay(TMPNotifyValues outcome) {
     playing_ = false;
     if (notifyPlay_) {
         // Always later, from the event loop, as a device's notice would.
-        QMetaObject::invokeMethod(this, &TMediaPlayer::notified, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, outcome] {
+                notifyValue_ = outcome;
+                emit notified();
+            },
+            Qt::QueuedConnection);
     }
 }
 

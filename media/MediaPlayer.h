@@ -14,6 +14,8 @@ class StreamFeeder;
 class StreamSource;
 
 enum class TMPModes { mpNotReady, mpStopped, mpPlaying };
+// How the play that a notice reports ended: played to its end, or cut short.
+enum class TMPNotifyValues { nvSuccessful, nvAborted };
 
 // Plays one music file at a time through the program's audio output: WAV,
 // MP3, FLAC and Ogg, and MIDI with a General MIDI SoundFont. The device is
@@ -48,6 +50,9 @@ public:
     int64_t Position() const;
     int64_t Length() const { return lengthMs_; }
 
+    // The outcome of the play whose notice is being delivered.
+    TMPNotifyValues NotifyValue() const { return notifyValue_; }
+
     // Frames decoded ahead and not yet played; for tests and benchmarks.
     size_t QueuedFrames() const;
 
@@ -60,7 +65,7 @@ signals:
 
 private:
     void playNearlyDone(unsigned play, uint64_t endFrame);
-    void endPlay();
+    void endPlay(TMPNotifyValues outcome);
     void releaseStream();
     int64_t playedMs() const;
 
@@ -79,6 +84,7 @@ private:
     unsigned play_ = 0;  // numbers the plays, so a stale report is ignored
     bool playing_ = false;
     bool notifyPlay_ = false;
+    TMPNotifyValues notifyValue_ = TMPNotifyValues::nvSuccessful;
     // Lets the tail of an ended file play out before the stream goes.
     QTimer releaseTimer_;
 };

@@ -95,6 +95,7 @@ TEST_F(Player, PlaysAWavFromItsFirstToItsLastSampleThenNotifies) {
     EXPECT_EQ(heard, samplesOf(a));
     QCoreApplication::processEvents();
     EXPECT_EQ(notices, 1);
+    EXPECT_EQ(player.NotifyValue(), TMPNotifyValues::nvSuccessful);
 }
 
 TEST_F(Player, TheNextFileFollowsWithoutAGap) {
@@ -124,6 +125,7 @@ TEST_F(Player, StopCutsThePlayShortAndItsNoticeFollows) {
     EXPECT_EQ(notices, 0);
     QCoreApplication::processEvents();
     EXPECT_EQ(notices, 1);
+    EXPECT_EQ(player.NotifyValue(), TMPNotifyValues::nvAborted);
     // Nothing of the cut play sounds any more.
     EXPECT_EQ(player.QueuedFrames(), 0u);
     for (float s : AudioOutput::instance().renderCapture(4096)) {

@@ -1,0 +1,443 @@
+// The background music on the form: the playlist's rescans, the advance from
+// file to file as heard on the capture sink, and the music's interplay with
+// the scene, the auto-off timer, the Enable box and the options' OK.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <sndfile.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <numbers>
+#include <thread>
+
+#include "AudioOutput.h"
+#include "MediaPlayer.h"
+#include "MediaTestFiles.h"
+#include "MessageBox.h"
+#include "Pieces.h"
+#include "ProgramFolder.h"
+#include "QtTestApp.h"
+#include "SystemMessage.h"
+#include "TForm1.h"
+
+namespace {
+
+const QString NoMusic = QStringLiteral("\n  No Music Files in PlayList ! \n");
+const QString ErrorNoMusic = QStringLiteral("\n  Error No Music Files in PlayList ! \n");
+
+constexpr size_t kBlock = 512;
+constexpr size_t kWindow = 2205;  // 50 ms
+
+// Fraction of a window's power that lies at `hz` (about 1 for a pure tone).
+double powerShare(const float* left, size_t n, double hz) {
+    const double w = 2 * std::numbers::pi * hz / 44100;
+    double re = 0;
+    double im = 0;
+    double energy = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const double x = left[2 * i];
+        re += x * std::cos(w * double(i));
+        im -= x * std::sin(w * double(i));
+        energy += x * x;
+    }
+    return energy > 0 ? (re * re + im * im) / (double(n) / 2 * energy) : 0;
+}
+
+// What is heard, 50 ms at a time: 'W' the 441 Hz wave, 'M' the 1000 Hz MP3,
+// 'I' anything else audible (the MIDI piano); silence and blurred windows at
+// the joins drop out, and a file that follows itself counts once.
+QString heardFiles(const std::vector<float>& frames) {
+    QString runs;
+    QString labels;
+    for (size_t at = 0; at + kWindow <= frames.size() / 2; at += kWindow) {
+        const float* w = frames.data() + 2 * at;
+        double energy = 0;
+        for (size_t i = 0; i < kWindow; ++i) {
+            energy += double(w[2 * i]) * w[2 * i];
+        }
+        QChar label = '.';
+        if (powerShare(w, kWindow, 441) > 0.5) {
+            label = 'W';
+        } else if (powerShare(w, kWindow, 1000) > 0.5) {
+            label = 'M';
+        } else if (std::sqrt(energy / kWindow) > 0.005) {
+            label = 'I';
+        }
+        labels += label;
+    }
+    for (qsizetype i = 0; i < labels.size();) {
+        qsizetype j = i;
+        while (j < labels.size() && labels[j] == labels[i]) {
+            ++j;
+        }
+        if (labels[i] != '.' && j - i >= 2 && (runs.isEmpty() || runs.back() != labels[i])) {
+            runs += labels[i];
+        }
+        i = j;
+    }
+    return runs;
+}
+
+QString collapsed(const QString& labels) {
+    QString out;
+    for (QChar c : labels) {
+        if (out.isEmpty() || out.back() != c) {
+            out += c;
+        }
+    }
+    return out;
+}
+
+class Music : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AudioOutput::instance().useCaptureSink(true);
+        setMessageHandler([this](const QString& text) { messages << text; });
+        setSystemMessageHandler(
+            [this](const QString&, const QString& text, MessageIcon) { errors << text; });
+        QDir(folder.path()).mkpath(QStringLiteral("Music"));
+        QDir(folder.path()).mkpath(QStringLiteral("custom"));
+    }
+    void TearDown() override {
+        form.reset();
+        QCoreApplication::processEvents();
+        setMessageHandler(nullptr);
+        setSystemMessageHandler(nullptr);
+        AudioOutput::instance().useCaptureSink(false);
+    }
+
+    void start(const QByteArray& ini = {}) {
+        if (!ini.isEmpty()) {
+            writeFile(folder.file("Sonvire.INI"), ini);
+        }
+        form = std::make_unique<TForm1>(folder.path());
+        QObject::connect(form->MediaPlayer1, &TMediaPlayer::notified, [this] {
+            ++notices;
+            started << form->MediaPlayer1->FileName();
+        });
+    }
+
+    QString music(const QString& name) const { return folder.file("Music/" + name); }
+    QString custom(const QString& name) const { return folder.file("custom/" + name); }
+
+    static QString wav(const QString& path, double seconds, double hz = 441) {
+        mediatest::writeSine(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, seconds, hz);
+        return path;
+    }
+
+    bool scenePlays() const { return form->ScenePlaying; }
+    bool musicPlays() const {
+        return form->MusicPlaying && form->MediaPlayer1->Mode() == TMPModes::mpPlaying;
+    }
+
+    // Plays out what the music has queued, block by block, as the output
+    // would, until `done`; waits for the decoder rather than hearing gaps.
+    void listenUntil(const std::function<bool()>& done) {
+        while (!done()) {
+            if (!form->MusicPlaying) {
+                ADD_FAILURE() << "the music stopped";
+                return;
+            }
+            QCoreApplication::processEvents();
+            if (form->MediaPlayer1->QueuedFrames() >= kBlock) {
+                const auto block = AudioOutput::instance().renderCapture(kBlock);
+                heard.insert(heard.end(), block.begin(), block.end());
+            } else {
+                std::this_thread::yield();
+            }
+        }
+    }
+
+    // A notice is posted before the call that causes it returns.
+    void deliverNotices(int count) {
+        QCoreApplication::processEvents();
+        ASSERT_EQ(notices, count);
+    }
+
+    // The scenes are silent, so that only the music is heard.
+    ProgramFolder folder{[](const QString&) { return makeWave(4410, 0, 0); }};
+    QStringList messages;
+    QStringList errors;
+    std::unique_ptr<TForm1> form;
+    int notices = 0;
+    QStringList started;  // the file the player holds after each notice
+    std::vector<float> heard;
+};
+
+TEST_F(Music, RescansFollowTheIncludeBoxesAndThePathOnlyWhileTheOptionsAreOpen) {
+    wav(music("b.wav"), 0.1);
+    wav(music("A.mp3"), 0.1);  // scanned by name only
+    wav(custom("c.mid"), 0.1);
+    start();
+    EXPECT_TRUE(messages.isEmpty());
+    // Two entries keep their sorted order.
+    EXPECT_EQ(form->Playlist, QStringList({music("A.mp3"), music("b.wav")}));
+    EXPECT_EQ(form->Label17->text(), "2");
+    EXPECT_EQ(form->MediaPlayer1->FileName(), music("A.mp3"));
+
+    // Options closed: changes do nothing.
+    form->CheckBox5->setChecked(true);
+    form->PathEdit->setText(folder.file("custom"));
+    EXPECT_EQ(form->Playlist.size(), 2);
+
+    form->Button10Click();
+    form->PathEdit->setText(folder.file("custom/"));  // custom included: rescans
+    QStringList sorted = form->Playlist;
+    sorted.sort();
+    EXPECT_EQ(sorted, QStringList({music("A.mp3"), music("b.wav"), folder.file("custom//c.mid")}));
+    EXPECT_EQ(form->Label17->text(), "3");
+    EXPECT_EQ(form->MediaPlayer1->FileName(), form->Playlist.first());
+    EXPECT_EQ(form->PlaylistIndex, 0);
+
+    form->CheckBox4->setChecked(false);
+    EXPECT_EQ(form->Playlist, QStringList{folder.file("custom//c.mid")});
+    form->PlaylistIndex = 0;
+
+    // A rescan that finds nothing keeps the current file.
+    form->PathEdit->setText(folder.file("missing"));
+    EXPECT_TRUE(form->Playlist.isEmpty());
+    EXPECT_EQ(form->Label17->text(), "0");
+    EXPECT_EQ(form->MediaPlayer1->FileName(), folder.file("custom//c.mid"));
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(Music, EachFileIsHeardInPlaylistOrderAndTheLastOneReshuffles) {
+    wav(music("tone.wav"), 0.6, 441);
+    // 1000 Hz lies off the piano's notes and their harmonics.
+    const QString source = wav(folder.file("source.wav"), 0.6, 1000);
+    mediatest::encodeMp3(source, music("tone.mp3"));
+    mediatest::writeFile(music("tune.mid"), mediatest::midiFile(3, 250000));
+    start();
+    ASSERT_EQ(form->Playlist.size(), 3);
+    const QString first = form->MediaPlayer1->FileName();
+    const auto label = [](const QString& file) {
+        return file.endsWith(".wav") ? 'W' : file.endsWith(".mp3") ? 'M' : 'I';
+    };
+
+    form->Button1Click();
+    QStringList order = form->Playlist;
+    listenUntil([&] { return notices == 3; });
+    // After the last entry, index 0 of the list as shuffled anew.
+    EXPECT_EQ(form->PlaylistIndex, 0);
+    EXPECT_EQ(form->MediaPlayer1->FileName(), form->Playlist.first());
+    listenUntil([&] { return notices == 4; });
+    form->Button1Click();
+    EXPECT_FALSE(musicPlays());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+
+    QString expected;
+    expected += label(first);
+    for (int i = 0; i < 3; ++i) {
+        expected += label(started[i]);
+    }
+    EXPECT_EQ(started.mid(0, 2), order.mid(1, 2));
+    EXPECT_EQ(heardFiles(heard), collapsed(expected)) << expected.toStdString();
+}
+
+TEST_F(Music, TheLastEntryReshufflesTheWholeList) {
+    for (int i = 0; i < 12; ++i) {
+        wav(music(QStringLiteral("t%1.wav").arg(i, 2, 10, QLatin1Char('0'))), 0.05);
+    }
+    start("[sys]\nMusic=Off\n");
+    const QStringList before = form->Playlist;
+    form->PlaylistIndex = 11;
+    form->ForceAdvance = true;
+    form->MediaPlayer1Notify();
+    EXPECT_EQ(form->PlaylistIndex, 0);
+    EXPECT_EQ(form->MediaPlayer1->FileName(), form->Playlist.first());
+    EXPECT_NE(form->Playlist, before);  // one chance in 479001600 of the same order
+    QStringList a = form->Playlist;
+    QStringList b = before;
+    a.sort();
+    b.sort();
+    EXPECT_EQ(a, b);
+}
+
+TEST_F(Music, AFileThatFailsToOpenShowsItsErrorAndLeavesTheMusicOff) {
+    wav(music("a.wav"), 0.4);
+    mediatest::writeFile(music("b.mp3"), "not music at all");
+    start();
+    form->Button1->click();
+    listenUntil([&] { return notices == 1; });
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(music("b.mp3"))) << errors[0].toStdString();
+    EXPECT_FALSE(form->MusicPlaying);
+    EXPECT_EQ(form->PlaylistIndex, 1);
+    EXPECT_EQ(form->MediaPlayer1->FileName(), music("b.mp3"));
+    EXPECT_TRUE(scenePlays());
+
+    // The next start tries the same file; the tray's Start has not started
+    // the scene yet when it fails.
+    form->Stop->trigger();
+    form->Start->trigger();
+    EXPECT_EQ(errors.size(), 2);
+    EXPECT_FALSE(form->MusicPlaying);
+    EXPECT_FALSE(scenePlays());
+    EXPECT_EQ(form->Button1->text(), "Stop");
+}
+
+TEST_F(Music, StartsAndStopsWithTheSceneAndTheAutoOffTimer) {
+    wav(music("long.wav"), 30);
+    start();
+    struct Step {
+        const char* name;
+        std::function<void()> action;
+        bool playing;
+    };
+    const Step steps[] = {
+        {"Start", [&] { form->Button1Click(); }, true},
+        {"Stop", [&] { form->Button1Click(); }, false},
+        {"tray Start", [&] { form->StartClick(); }, true},
+        {"tray Stop", [&] { form->StopClick(); }, false},
+        {"Start again", [&] { form->Button1Click(); }, true},
+        {"tray Music Off", [&] { form->MusicOff1Click(); }, false},
+        {"tray Music On", [&] { form->MusicOnClick(); }, true},
+        {"Enable unchecked", [&] { form->CheckBox2->click(); }, false},
+        {"Enable checked", [&] { form->CheckBox2->click(); }, true},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.action();
+        EXPECT_EQ(musicPlays(), s.playing);
+        EXPECT_EQ(form->MusicPlaying, s.playing);
+    }
+    EXPECT_TRUE(scenePlays());
+
+    form->Button1Click();
+    form->CheckBox1->click();
+    form->RadioButton1->click();
+    form->Button1Click();
+    for (int i = 0; i < 899; ++i) {
+        form->Timer2Timer();
+    }
+    EXPECT_TRUE(musicPlays());
+    form->Timer2Timer();
+    EXPECT_FALSE(form->MusicPlaying);
+    EXPECT_FALSE(scenePlays());
+    EXPECT_EQ(form->MediaPlayer1->Mode(), TMPModes::mpNotReady);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+}
+
+TEST_F(Music, EnableWhileIdleStartsNothingUntilTheNextStart) {
+    wav(music("long.wav"), 30);
+    start("[sys]\nMusic=Off\n");
+    form->CheckBox2->click();
+    EXPECT_TRUE(form->CheckBox2->isChecked());
+    form->MusicOnClick();
+    EXPECT_FALSE(form->MusicPlaying);
+    EXPECT_EQ(form->MediaPlayer1->Mode(), TMPModes::mpNotReady);
+    form->Button1Click();
+    EXPECT_TRUE(musicPlays());
+}
+
+TEST_F(Music, ALateNoticeOfAStoppedPlayDoesNotAdvance) {
+    for (const char* name : {"a.wav", "b.wav", "c.wav"}) {
+        wav(custom(name), 30);
+    }
+    // Custom files included: the first notice after a start would advance.
+    start("[sys]\nDefaultMusic=Off\nCustomMusic=On\nMusicPath=" + folder.file("custom").toUtf8() +
+          "\n");
+    const QString first = form->Playlist.first();
+    form->Button1Click();
+    EXPECT_TRUE(form->ForceAdvance);
+    form->Button1Click();
+    deliverNotices(1);
+    EXPECT_FALSE(form->MusicPlaying);
+    EXPECT_EQ(form->PlaylistIndex, 0);
+    EXPECT_EQ(form->MediaPlayer1->FileName(), first);
+
+    // A keystroke in the path while music plays restarts it at the new entry 0,
+    // and stays there when the cut play's notice comes in.
+    form->Button10Click();
+    form->Button1Click();
+    form->PathEdit->setText(folder.file("custom/"));
+    const QString entry0 = form->Playlist.first();
+    deliverNotices(2);
+    EXPECT_TRUE(musicPlays());
+    EXPECT_EQ(form->PlaylistIndex, 0);
+    EXPECT_EQ(form->MediaPlayer1->FileName(), entry0);
+    EXPECT_TRUE(form->ForceAdvance);
+}
+
+QByteArray readBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST_F(Music, OptionsOkStoresTheOptionsAndKeepsTheStoredPathWhenTheFieldIsEmpty) {
+    wav(custom("a.wav"), 30);
+    start("[sys]\nDefaultMusic=Off\nCustomMusic=On\nMusicPath=" + folder.file("custom").toUtf8() +
+          "\n");
+    ASSERT_EQ(form->Playlist.size(), 1);
+    EXPECT_TRUE(form->CheckBox2->isChecked());
+    form->Button10Click();
+    form->CheckBox3->setChecked(true);
+    form->PathEdit->clear();  // rescans: nothing left
+    ASSERT_TRUE(form->Playlist.isEmpty());
+
+    form->LMDMMButton2->click();
+    // OK included the default folder, found it empty too, and switched the music off.
+    EXPECT_TRUE(form->CheckBox4->isChecked());
+    EXPECT_FALSE(form->CheckBox2->isChecked());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    EXPECT_FALSE(form->OptionsOpen);
+    EXPECT_EQ(form->LMDNoteBook1->currentWidget(), form->LMDNoteBookPage1);
+    EXPECT_EQ(readBytes(folder.file("Sonvire.INI")),
+              "[sys]\nDefaultMusic=On\nCustomMusic=On\nMusicPath=" +
+                  folder.file("custom").toUtf8() + "\nAutoPlay=On\n");
+}
+
+TEST_F(Music, OptionsOkWithAnEmptyPlaylistIncludesTheDefaultFolder) {
+    wav(music("a.wav"), 30);
+    start();
+    form->Button10Click();
+    form->CheckBox5->setChecked(true);
+    form->CheckBox4->setChecked(false);  // the custom path is empty
+    ASSERT_TRUE(form->Playlist.isEmpty());
+    form->Button1Click();
+    form->LMDMMButton2->click();
+    EXPECT_EQ(form->Playlist, QStringList{music("a.wav")});
+    EXPECT_EQ(form->Label17->text(), "1");
+    EXPECT_TRUE(form->CheckBox2->isChecked());
+    EXPECT_TRUE(musicPlays());  // a scene plays: the rescan started the music
+    EXPECT_EQ(readBytes(folder.file("Sonvire.INI")),
+              "[sys]\nAutoPlay=Off\nDefaultMusic=On\nCustomMusic=On\n");
+}
+
+TEST_F(Music, AStartWithoutMusicFilesShowsBothMessagesAndSwitchesTheMusicOff) {
+    start();
+    EXPECT_EQ(messages, QStringList({NoMusic, ErrorNoMusic}));
+    EXPECT_FALSE(form->CheckBox2->isChecked());
+    EXPECT_EQ(form->Label17->text(), "0");
+    form->CheckBox2->click();  // checking it again only repeats the first message
+    EXPECT_EQ(messages, QStringList({NoMusic, ErrorNoMusic, NoMusic}));
+    EXPECT_FALSE(form->CheckBox2->isChecked());
+    form->CloseProg();
+    EXPECT_TRUE(readBytes(folder.file("Sonvire.INI")).contains("\nMusic=Off\n"));
+}
+
+// The default music that the build writes beside the program.
+TEST_F(Music, AFirstStartWithTheDefaultPiecesShowsNoMessage) {
+    QStringList expected;
+    for (const Piece& p : pieces()) {
+        const QString name = QString::fromStdString(p.fileName);
+        ASSERT_TRUE(
+            QFile::copy(QStringLiteral(VERDANEL_PROGRAM_DIR "/Music/") + name, music(name)));
+        expected << music(name);
+    }
+    start();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    EXPECT_TRUE(form->CheckBox2->isChecked());
+    QStringList playlist = form->Playlist;
+    playlist.sort();
+    expected.sort();
+    EXPECT_EQ(playlist, expected);
+    EXPECT_EQ(form->Label17->text(), QString::number(expected.size()));
+}
+
+}  // namespace
