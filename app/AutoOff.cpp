@@ -1,4 +1,5 @@
 // The auto-off timer: stops playback after the chosen duration of playing.
+#include "AutoOffFade.h"
 #include "TForm1.h"
 
 namespace {
@@ -22,6 +23,7 @@ void TForm1::ArmAutoOff() {
         AutoOffArmed = true;
         Timer2->start();
     }
+    updateAutoOffFade();
 }
 
 void TForm1::EnableAutoOffChoices() {
@@ -50,6 +52,7 @@ void TForm1::CheckBox1Click() {
     ResetAutoOffChoices();
     AutoOffArmed = false;
     Timer2->stop();
+    updateAutoOffFade();
 }
 
 void TForm1::RadioButton1Click() {
@@ -79,4 +82,11 @@ void TForm1::Timer2Timer() {
         CheckBox1->setChecked(false);
         ResetAutoOffChoices();
     }
+    updateAutoOffFade();
+}
+
+// The last seconds before the stop fade the program's own output; anything
+// that leaves that window brings the level back at once.
+void TForm1::updateAutoOffFade() {
+    autoOffFade_->update(AutoOffArmed, ScenePlaying, AutoOffElapsed, AutoOffLimit);
 }

@@ -32,6 +32,7 @@ void TForm1::StopScene() {
     }
     Timer2->stop();
     PanEvents = false;
+    updateAutoOffFade();
 }
 
 void TForm1::abfThreadComponent1Execute(const std::shared_ptr<WorkerRun>& run) {

@@ -8,6 +8,8 @@
 #include "TrayIcon.h"
 #include "widgets/TrayMenu.h"
 
+#include "AudioOutput.h"
+#include "AutoOffFade.h"
 #include "ErrorReport.h"
 #include "MediaPlayer.h"
 #include "SSVolumeController.h"
@@ -59,6 +61,7 @@ TForm1::TForm1(QString programDir, QWidget* parent)
     createTrayIcon();
     // The description has been read: the mixer makes its device object.
     WaveMixer1->Loaded();
+    autoOffFade_ = std::make_unique<AutoOffFade>(AudioOutput::instance().mixer());
 
     // Message timers exist enabled from the form's creation.
     Timer1->start();

@@ -15,6 +15,7 @@
 #include "ThreadComponent.h"
 #include "ui_TForm1.h"
 
+class AutoOffFade;
 class QAction;
 class TLMDPopupMenu;
 class TabfOneInstance;
@@ -108,6 +109,8 @@ public:
     // Minimises the application: into the tray, or onto the taskbar where
     // there is no tray.
     void MinimizeApplication();
+    // Shows the window from the tray or the taskbar, in front.
+    void comeForward();
 
     // Non-visual components, owned by the form
     TWaveMixer* WaveMixer1 = nullptr;
@@ -172,10 +175,12 @@ private:
 
     void connectHandlers();
     void createTrayIcon();
-    void comeForward();
+    // Sets the output's level for where the auto-off countdown stands.
+    void updateAutoOffFade();
     void Terminate();
     void armTimer1(const std::shared_ptr<WorkerRun>& run, unsigned pauseId, int seconds);
     void disarmTimer1(const std::shared_ptr<WorkerRun>& run);
 
     TimerPause Timer1Pause;
+    std::unique_ptr<AutoOffFade> autoOffFade_;
 };

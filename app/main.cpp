@@ -2,12 +2,16 @@
 
 #include "Application.h"
 #include "DSound.h"
+#include "MediaControls.h"
 #include "MessageLog.h"
+#include "Mpris.h"
 #include "TForm1.h"
 
 int main(int argc, char* argv[]) {
     Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Verdanel"));
+    // Matches the desktop entry, so that the desktop pairs the window with it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("verdanel"));
     logMessagesFromEnvironment();
     LoadDirectSoundLibrary();
 
@@ -15,6 +19,7 @@ int main(int argc, char* argv[]) {
     if (form.Terminated) {
         return 0;
     }
+    const std::unique_ptr<Mpris> mediaControls = connectMediaControls(form);
     // A signal or the end of the desktop session closes through CloseProg as well.
     app.closeOnSignals([&form] { form.close(); });
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &form, [&form] { form.close(); });

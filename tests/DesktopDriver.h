@@ -9,6 +9,8 @@
 #include <QRect>
 #include <QStringList>
 
+#include <algorithm>
+
 template <typename Condition>
 bool waitFor(Condition condition) {
     const QDeadlineTimer deadline(10000);
@@ -76,3 +78,12 @@ inline const QStringList kRightClick{QStringLiteral("3")};
 inline const QStringList kDoubleClick{QStringLiteral("--repeat"), QStringLiteral("2"),
                                       QStringLiteral("--delay"), QStringLiteral("80"),
                                       QStringLiteral("1")};
+
+// Whether the process shows the program's window ("Win").
+inline bool windowShown(qint64 pid) {
+    const QStringList windows = findWindows(
+        {QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), QString::number(pid)});
+    return std::count_if(windows.begin(), windows.end(), [](const QString& window) {
+               return xdotool({QStringLiteral("getwindowname"), window}) == QStringLiteral("Win");
+           }) == 1;
+}
