@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QRect>
 #include <QStringList>
+#include <QSystemTrayIcon>
 
 #include <algorithm>
 
@@ -86,4 +87,10 @@ inline bool windowShown(qint64 pid) {
     return std::count_if(windows.begin(), windows.end(), [](const QString& window) {
                return xdotool({QStringLiteral("getwindowname"), window}) == QStringLiteral("Win");
            }) == 1;
+}
+
+// The tray host takes the tray a little after its window appears: a program
+// started before that finds no tray. Needs the test's own QApplication.
+inline bool trayReady() {
+    return waitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); });
 }

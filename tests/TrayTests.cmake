@@ -11,13 +11,14 @@ verdanel_add_test(tray_desktop_test SOURCES tray_desktop_test.cpp LIBS verdanel_
 verdanel_add_test(tray_form_test SOURCES tray_form_test.cpp LIBS verdanel_app)
 # The whole program, started as real processes from a program folder of the test's own.
 verdanel_add_test(program_desktop_test SOURCES program_desktop_test.cpp ENV desktop
-                  LIBS verdanel_audio Qt6::Core)
+                  LIBS verdanel_audio Qt6::Widgets)
 target_include_directories(program_desktop_test PRIVATE ${PROJECT_SOURCE_DIR}/app)
 target_compile_definitions(program_desktop_test PRIVATE VERDANEL_PROGRAM="$<TARGET_FILE:verdanel>")
 add_dependencies(program_desktop_test verdanel)
 # The media controls of the whole program, on a private session bus.
 add_executable(program_mpris_test program_mpris_test.cpp)
-target_link_libraries(program_mpris_test PRIVATE verdanel_audio Qt6::Core GTest::gtest GTest::gtest_main)
+target_link_libraries(program_mpris_test PRIVATE verdanel_audio Qt6::Widgets GTest::gtest
+                      GTest::gtest_main)
 set_target_properties(program_mpris_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 target_include_directories(program_mpris_test PRIVATE ${PROJECT_SOURCE_DIR}/app)
 target_compile_definitions(program_mpris_test PRIVATE VERDANEL_PROGRAM="$<TARGET_FILE:verdanel>")

@@ -3,7 +3,7 @@
 // start, and the guard against a second copy.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -15,17 +15,21 @@
 
 namespace {
 
-QCoreApplication& application() {
+QApplication& application() {
     static int argc = 1;
     static char name[] = "program_desktop_test";
     static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
+    // Never destroyed: at exit Qt's own statics may already be gone.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 class Program : public ::testing::Test {
 protected:
-    void SetUp() override { application(); }
+    void SetUp() override {
+        application();
+        ASSERT_TRUE(trayReady());
+    }
 
     // The copy's icon: its window inside the tray's panel.
     static QString trayIcon(const QProcess& copy) {

@@ -2,7 +2,7 @@
 // dbus-send on a private session bus, with a display, a tray and a sound server.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QProcess>
 
 #include <algorithm>
@@ -16,12 +16,13 @@ const QString Service = QStringLiteral("org.mpris.MediaPlayer2.verdanel");
 const QString Path = QStringLiteral("/org/mpris/MediaPlayer2");
 const QString Player = QStringLiteral("org.mpris.MediaPlayer2.Player");
 
-QCoreApplication& application() {
+QApplication& application() {
     static int argc = 1;
     static char name[] = "program_mpris_test";
     static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
+    // Never destroyed: at exit Qt's own statics may already be gone.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 QString run(const QString& program, const QStringList& args) {
@@ -97,7 +98,10 @@ private:
 
 class Mpris : public ::testing::Test {
 protected:
-    void SetUp() override { application(); }
+    void SetUp() override {
+        application();
+        ASSERT_TRUE(trayReady());
+    }
     ProgramCopies copies_;
 };
 

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 
 #include <functional>
@@ -12,6 +13,7 @@
 
 #include "AudioOutput.h"
 #include "DSound.h"
+#include "MediaPlayer.h"
 #include "MessageBox.h"
 #include "ProgramFolder.h"
 #include "QtTestApp.h"
@@ -72,10 +74,16 @@ protected:
     // Starts the program on `settings`; the scene is the heartbeat, whose
     // layer plays without the scheduler's pauses.
     void start(const QByteArray& settings = "[sys]\nSelection=8\n") {
+        QDir(folder.path()).mkpath(QStringLiteral("Music"));
+        writeFile(folder.file("Music/a.wav"), makeWave(4 * 44100));
         writeFile(folder.file("Sonvire.INI"), settings);
         form = std::make_unique<TForm1>(folder.path());
         // From here on the test says whether there is a tray.
         form->abfTrayIcon1->setTrayAvailableCheck([this] { return trayAvailable; });
+    }
+
+    bool musicPlaying() const {
+        return form->MusicPlaying && form->MediaPlayer1->Mode() == TMPModes::mpPlaying;
     }
 
     bool scenePlaying() const {
@@ -167,6 +175,7 @@ TEST_F(TrayForm, AutoPlayAtStartThenShow) {
         EXPECT_TRUE(form->StartedHidden);
         EXPECT_EQ(form->Button1->text(), "Stop");
         EXPECT_TRUE(scenePlaying());
+        EXPECT_TRUE(musicPlaying());
         EXPECT_TRUE(form->abfTrayIcon1->Visible());
 
         form->Show1->trigger();
@@ -204,8 +213,14 @@ TEST_F(TrayForm, MenuWorksWhileHidden) {
     EXPECT_EQ(form->Button1->text(), "Start");
     EXPECT_FALSE(form->ScenePlaying);
     EXPECT_FALSE(form->SoundBuffer1->IsPlaying());
-    form->MusicOn->trigger();
+    form->Start->trigger();
     form->MusicOff1->trigger();
+    EXPECT_FALSE(form->CheckBox2->isChecked());
+    EXPECT_FALSE(form->MusicPlaying);
+    EXPECT_TRUE(scenePlaying());
+    form->MusicOn->trigger();
+    EXPECT_TRUE(form->CheckBox2->isChecked());
+    EXPECT_TRUE(musicPlaying());
     EXPECT_EQ(windowOf(*form), Window::InTray);
 
     form->Close->trigger();
