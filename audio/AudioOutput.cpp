@@ -9,7 +9,11 @@
 namespace {
 
 constexpr size_t kMaxBlockFrames = 4096;
-constexpr unsigned kLatencyUs = 92880;  // 4096 frames, periods of 1024
+// About 93 ms of buffer in two periods: the render thread and the sound
+// server's client wake only twice per buffer, which keeps an ambient loop cheap.
+constexpr snd_pcm_uframes_t kBufferFrames = 4096;
+constexpr snd_pcm_uframes_t kPeriodFrames = 2048;
+constexpr unsigned kLatencyUs = 92880;  // fallback through snd_pcm_set_params
 constexpr int kMaxRecoveries = 4;
 constexpr uint64_t kDefaultIdleFrames = 2 * mixer::kOutputRate;
 
@@ -156,6 +160,36 @@ void AudioOutput::playUntilIdle() {
     closeDevice();
 }
 
+namespace {
+
+// Configures 16-bit stereo at the output rate with kBufferFrames in periods of
+// kPeriodFrames (or the nearest the device offers).
+bool setHardwareParams(const alsa::Api& a, snd_pcm_t* pcm) {
+    if (!a.snd_pcm_hw_params_malloc)
+        return false;
+    snd_pcm_hw_params_t* hw = nullptr;
+    if (a.snd_pcm_hw_params_malloc(&hw) < 0)
+        return false;
+    unsigned rate = mixer::kOutputRate;
+    snd_pcm_uframes_t period = kPeriodFrames;
+    snd_pcm_uframes_t buffer = kBufferFrames;
+    int dir = 0;
+    const bool ok = a.snd_pcm_hw_params_any(pcm, hw) >= 0 &&
+                    a.snd_pcm_hw_params_set_access(pcm, hw, SND_PCM_ACCESS_RW_INTERLEAVED) >= 0 &&
+                    a.snd_pcm_hw_params_set_format(pcm, hw, SND_PCM_FORMAT_S16_LE) >= 0 &&
+                    a.snd_pcm_hw_params_set_channels(pcm, hw, 2) >= 0 &&
+                    a.snd_pcm_hw_params_set_rate_resample(pcm, hw, 1) >= 0 &&
+                    a.snd_pcm_hw_params_set_rate_near(pcm, hw, &rate, nullptr) >= 0 &&
+                    rate == mixer::kOutputRate &&
+                    a.snd_pcm_hw_params_set_buffer_size_near(pcm, hw, &buffer) >= 0 &&
+                    a.snd_pcm_hw_params_set_period_size_near(pcm, hw, &period, &dir) >= 0 &&
+                    a.snd_pcm_hw_params(pcm, hw) >= 0;
+    a.snd_pcm_hw_params_free(hw);
+    return ok;
+}
+
+}  // namespace
+
 bool AudioOutput::openDevice() {
     const alsa::Api& a = alsa::api();
     if (!a.snd_pcm_open || !a.snd_pcm_set_params || !a.snd_pcm_writei)
@@ -163,7 +197,8 @@ bool AudioOutput::openDevice() {
     snd_pcm_t* pcm = nullptr;
     if (a.snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, 0) < 0)
         return false;
-    if (a.snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 2,
+    if (!setHardwareParams(a, pcm) &&
+        a.snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 2,
                              mixer::kOutputRate, 1, kLatencyUs) < 0) {
         a.snd_pcm_close(pcm);
         return false;
