@@ -10,7 +10,7 @@
 #   BINDIR   folder of the launcher         (default ~/.local/bin)
 #   DATADIR  folder of applications/, icons/ (default $XDG_DATA_HOME or ~/.local/share)
 #   BUILD    the build tree to install from (default build/ beside this script's folder)
-#   ICONDIR  the icon artwork: PNG files of any square size and an SVG (default app/forms/icons)
+#   ICONDIR  the icon artwork: PNG files of any square size and an SVG (default the build's icons/)
 set -euo pipefail
 umask 022
 
@@ -20,7 +20,7 @@ PREFIX=${PREFIX:-$data_home/verdanel}
 BINDIR=${BINDIR:-$HOME/.local/bin}
 DATADIR=${DATADIR:-$data_home}
 BUILD=${BUILD:-$src/build}
-ICONDIR=${ICONDIR:-$src/app/forms/icons}
+ICONDIR=${ICONDIR:-$BUILD/icons}
 manifest=$PREFIX/.install-manifest
 icon_sizes=(16 22 24 32 48 64 128 256)
 
@@ -126,7 +126,8 @@ do_install() {
     make_dirs "$PREFIX"
     put_file 755 "$BUILD/verdanel" "$PREFIX/verdanel"
     local item
-    for item in DATA Music; do
+    # icons/ serves the media controls' cover picture.
+    for item in DATA Music icons; do
         [[ ! -d $BUILD/$item ]] || put_tree "$BUILD/$item" "$PREFIX/$item"
     done
     [[ ! -f $BUILD/Help.htm ]] || put_file 644 "$BUILD/Help.htm" "$PREFIX/Help.htm"

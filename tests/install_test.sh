@@ -25,18 +25,18 @@ echo music >"$build/Music/sub/Calm.mid"
 echo help >"$build/Help.htm"
 echo not-installed >"$build/tests/some_test"
 
-# Artwork with one standard size and one that is not, plus a scalable picture.
-icons=$tmp/icons
+# The build's artwork: one standard size and one that is not, plus a scalable picture.
+icons=$build/icons
 mkdir -p "$icons"
 convert -size 256x256 xc:'#2a7a4a' "$icons/logo-256.png"
 convert -size 40x40 xc:'#2a7a4a' "$icons/odd.png"
 echo '<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16"/>' >"$icons/verdanel.svg"
 
-run_install() { BUILD=$build ICONDIR=$icons "$src/scripts/install.sh" "$@"; }
+run_install() { BUILD=$build "$src/scripts/install.sh" "$@"; }
 run_install install >/dev/null
 run_install install >/dev/null
 
-for f in verdanel DATA/A000.001 Music/sub/Calm.mid Help.htm; do
+for f in verdanel DATA/A000.001 Music/sub/Calm.mid Help.htm icons/logo-256.png; do
     cmp -s "$build/$f" "$PREFIX/$f" || fail "program folder lacks $f"
 done
 [[ -x $PREFIX/verdanel ]] || fail "program not executable"
