@@ -49,10 +49,10 @@ mpv_cpu() {
     echo "$used"
 }
 
-mp3="$build/Music/Slow Tide.mp3"
-midi="$build/Music/Still Water.mid"
+mp3="$build/Music/SoftLight.mp3"
+midi="$build/Music/StillPond.mid"
 printf '%-44s %10s %8s\n' "run (${secs} s)" "CPU s" "CPU %"
 report() { awk -v n="$1" -v c="$2" -v s="$secs" 'BEGIN { printf "%-44s %10.2f %7.1f%%\n", n, c, c * 100 / s }'; }
-report "verdanel: scene 1 + Slow Tide.mp3" "$(program_cpu "$mp3")"
-report "mpv: Slow Tide.mp3 alone" "$(mpv_cpu "$mp3")"
-report "verdanel: scene 1 + Still Water.mid" "$(program_cpu "$midi")"
+report "verdanel: scene 1 + SoftLight.mp3" "$(program_cpu "$mp3")"
+report "mpv: SoftLight.mp3 alone" "$(mpv_cpu "$mp3")"
+report "verdanel: scene 1 + StillPond.mid" "$(program_cpu "$midi")"
