@@ -2,8 +2,9 @@
 # test-env.sh <pulse|x11|desktop> <command> [args...]
 # Runs a command inside its own private PulseAudio server (null sink "null",
 # ALSA's "default" routed to it) and, for x11/desktop, its own Xvfb display
-# (desktop adds a tray host). Everything started here is stopped on exit,
-# also when the command fails.
+# and session bus (desktop adds a tray host), so that nothing of the user's
+# desktop takes part. Everything started here is stopped on exit, also when
+# the command fails.
 set -uo pipefail
 mode=$1; shift
 rt=$(mktemp -d /tmp/verdanel-env.XXXXXX)
@@ -49,6 +50,11 @@ if [[ "$mode" == x11 || "$mode" == desktop ]]; then
     export DISPLAY=:$(head -n1 "$rt/display")
     wait_for 20 xdpyinfo
     export QT_QPA_PLATFORM=xcb
+    dbus-daemon --session --nofork --nopidfile --address="unix:path=$rt/bus" \
+        2>"$rt/dbus.log" &
+    pids+=($!)
+    wait_for 20 test -S "$rt/bus" || { cat "$rt/dbus.log" >&2; exit 1; }
+    export DBUS_SESSION_BUS_ADDRESS=unix:path=$rt/bus
     if [[ "$mode" == desktop ]]; then
         trayer --edge bottom --align right --widthtype pixel --width 200 --height 24 \
             --SetDockType true --expand false >"$rt/trayer.log" 2>&1 &

@@ -15,14 +15,9 @@ verdanel_add_test(program_desktop_test SOURCES program_desktop_test.cpp ENV desk
 target_include_directories(program_desktop_test PRIVATE ${PROJECT_SOURCE_DIR}/app)
 target_compile_definitions(program_desktop_test PRIVATE VERDANEL_PROGRAM="$<TARGET_FILE:verdanel>")
 add_dependencies(program_desktop_test verdanel)
-# The media controls of the whole program, on a private session bus.
-add_executable(program_mpris_test program_mpris_test.cpp)
-target_link_libraries(program_mpris_test PRIVATE verdanel_audio Qt6::Widgets GTest::gtest
-                      GTest::gtest_main)
-set_target_properties(program_mpris_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+# The media controls of the whole program, on the display's private session bus.
+verdanel_add_test(program_mpris_test SOURCES program_mpris_test.cpp ENV desktop
+                  LIBS verdanel_audio Qt6::Widgets)
 target_include_directories(program_mpris_test PRIVATE ${PROJECT_SOURCE_DIR}/app)
 target_compile_definitions(program_mpris_test PRIVATE VERDANEL_PROGRAM="$<TARGET_FILE:verdanel>")
 add_dependencies(program_mpris_test verdanel)
-add_test(NAME program_mpris_test COMMAND dbus-run-session --
-         ${PROJECT_SOURCE_DIR}/scripts/test-env.sh desktop $<TARGET_FILE:program_mpris_test>)
-set_tests_properties(program_mpris_test PROPERTIES TIMEOUT 300)
