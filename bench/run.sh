@@ -4,4 +4,5 @@ set -euo pipefail
 "$(dirname "$0")/datagen.sh"
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/build/bench/mixer_bench"
+"$top/bench/player_bench.sh" "$top/build"
 "$top/bench/measure_process.sh" "$top/build" "${VERDANEL_BENCH_SECONDS:-30}"
