@@ -76,9 +76,10 @@ void TForm1::StopMusic() {
 }
 
 void TForm1::MediaPlayer1Notify() {
-    // A play that StopMusic cut short reports after the fact; the music has
-    // already been stopped or moved on on purpose, so it decides nothing.
-    if (MediaPlayer1->NotifyValue() == TMPNotifyValues::nvAborted) {
+    // A play that StopMusic cut short reports after the fact, and so may one
+    // that ended just before a StopMusic: the music has been stopped or moved
+    // on on purpose, so such a notice decides nothing.
+    if (!MusicPlaying || MediaPlayer1->NotifyValue() == TMPNotifyValues::nvAborted) {
         return;
     }
     if (Playlist.isEmpty()) {

@@ -243,7 +243,8 @@ TEST_F(Music, TheLastEntryReshufflesTheWholeList) {
     for (int i = 0; i < 12; ++i) {
         wav(music(QStringLiteral("t%1.wav").arg(i, 2, 10, QLatin1Char('0'))), 0.05);
     }
-    start("[sys]\nMusic=Off\n");
+    start();
+    form->Button1Click();
     const QStringList before = form->Playlist;
     form->PlaylistIndex = 11;
     form->ForceAdvance = true;
@@ -350,6 +351,10 @@ TEST_F(Music, ALateNoticeOfAStoppedPlayDoesNotAdvance) {
     EXPECT_FALSE(form->MusicPlaying);
     EXPECT_EQ(form->PlaylistIndex, 0);
     EXPECT_EQ(form->MediaPlayer1->FileName(), first);
+    // Nor does the notice of a play that ended just before the stop.
+    form->MediaPlayer1Notify();
+    EXPECT_FALSE(form->MusicPlaying);
+    EXPECT_EQ(form->PlaylistIndex, 0);
 
     // A keystroke in the path while music plays restarts it at the new entry 0,
     // and stays there when the cut play's notice comes in.
