@@ -3,6 +3,9 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+
+class QDialog;
 
 // Shows one of the player's messages modally: titled with the application
 // name, no icon, one "OK" button, centred on the screen. The text is shown as
@@ -11,3 +14,7 @@ void showMessage(const QString& text);
 
 // Lets tests take the messages instead of showing them; nullptr restores the dialog.
 void setMessageHandler(std::function<void(const QString& text)> handler);
+
+// The dialog that showMessage runs: pale blue, the text in 16-pixel deep blue
+// at the top left, an "OK" button below it.
+std::unique_ptr<QDialog> makeMessageDialog(const QString& text);

@@ -1,4 +1,9 @@
 // The window's pages and title buttons.
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
 #include "ChangeEvent.h"
 #include "TForm1.h"
 
@@ -44,7 +49,17 @@ void TForm1::MinButtonClick() {
     MinimizeApplication();
 }
 
-void TForm1::HelpButtonClick() {}
+// A program started from a menu runs in the home folder, so after the current
+// folder the help document is looked for beside the program.
+void TForm1::HelpButtonClick() {
+    for (const QString& folder : {QDir::currentPath() + QLatin1Char('/'), ProgramDir}) {
+        const QFileInfo help(folder + QStringLiteral("Help.htm"));
+        if (help.isFile()) {
+            QDesktopServices::openUrl(QUrl::fromLocalFile(help.absoluteFilePath()));
+            return;
+        }
+    }
+}
 
 void TForm1::CloseButtonClick() {
     CloseProg();

@@ -19,6 +19,7 @@ TForm1::TForm1(QString programDir, QWidget* parent)
     : QWidget(parent), LMDIniCtrl1(QString()), ProgramDir(std::move(programDir)) {
     setupUi(this);
     setFixedSize(size());
+    setUpWindow();
 
     // The guard comes first: a second copy ends here, before it sets the
     // system volume, reads the settings, shows a tray icon or plays a sound.

@@ -173,6 +173,7 @@ private:
         unsigned id = 0;
     };
 
+    void setUpWindow();
     void connectHandlers();
     void createTrayIcon();
     // Sets the output's level for where the auto-off countdown stands.

@@ -5,9 +5,11 @@
 #include "MediaControls.h"
 #include "MessageLog.h"
 #include "Mpris.h"
+#include "Platform.h"
 #include "TForm1.h"
 
 int main(int argc, char* argv[]) {
+    preferX11OnWayland(argc, argv);
     Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Verdanel"));
     // Matches the desktop entry, so that the desktop pairs the window with it.

@@ -1,0 +1,84 @@
+// The borderless skinned window: its shape, place, fonts and colours, and the
+// About page's link.
+#include <QCoreApplication>
+#include <QRegion>
+#include <QScreen>
+#include <QUrl>
+
+#include "GradientLabel.h"
+#include "Skin.h"
+#include "TForm1.h"
+
+namespace {
+
+const QColor CaptionColour(0x0F, 0x47, 0x66);
+const QColor LabelColour(0x12, 0x5A, 0x81);
+
+void setTextColour(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::ButtonText, colour);
+    widget->setPalette(palette);
+}
+
+// Liberation Sans runs wider than the fonts the layout was drawn for: a label
+// whose caption does not fit grows to both sides, as an auto-sized label grows.
+void fitLabels(const QWidget* page) {
+    for (QLabel* label : page->findChildren<QLabel*>()) {
+        const int missing = label->sizeHint().width() - label->width();
+        if (missing > 0 && !qobject_cast<GradientLabel*>(label)) {
+            label->setGeometry(
+                label->geometry().adjusted(-missing / 2, 0, missing - missing / 2, 0));
+        }
+    }
+}
+
+// Rounded top corners (a four-pixel staircase); the leftmost column is left out.
+QRegion windowRegion() {
+    QRegion region;
+    for (const QRect& r : {QRect(QPoint(4, 0), QPoint(366, 0)), QRect(QPoint(3, 1), QPoint(367, 1)),
+                           QRect(QPoint(2, 2), QPoint(368, 2)), QRect(QPoint(1, 3), QPoint(369, 3)),
+                           QRect(QPoint(1, 4), QPoint(371, 345))}) {
+        region += r;
+    }
+    return region;
+}
+
+}  // namespace
+
+void TForm1::setUpWindow() {
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    // The taskbar shows the window's title: the application's, as the tray does.
+    setWindowTitle(QCoreApplication::applicationName());
+    setWindowIcon(skin::programIcon());
+    setMask(windowRegion());
+
+    setFont(skin::font(13));
+    Button1->setFont(skin::font(16));
+    LMDLabelFill1->setFont(skin::font(37, true));
+    Label8->setFont(skin::font(24));
+    setTextColour(LMDNoteBookPage1, CaptionColour);
+    setTextColour(LMDNoteBookPage3, LabelColour);
+    setTextColour(LMDNoteBookPage4, LabelColour);
+    for (QWidget* w : {static_cast<QWidget*>(Button11), static_cast<QWidget*>(CheckBox3),
+                       static_cast<QWidget*>(CheckBox4), static_cast<QWidget*>(CheckBox5)}) {
+        setTextColour(w, CaptionColour);
+    }
+
+    const QString folder = ProgramDir.isEmpty()
+                               ? QCoreApplication::applicationDirPath() + QLatin1Char('/')
+                               : ProgramDir;
+    const QString address = QStringLiteral(VERDANEL_WEB_ADDRESS);
+    const QUrl url = address.isEmpty() ? QUrl::fromLocalFile(folder + QStringLiteral("Help.htm"))
+                                       : QUrl(address);
+    psvWebLabel2->setUrl(url);
+    psvWebLabel2->setText(url.isLocalFile() ? QStringLiteral("Verdanel Help") : url.host());
+    for (const QWidget* page : {LMDNoteBookPage1, LMDNoteBookPage3, LMDNoteBookPage4}) {
+        fitLabels(page);
+    }
+
+    Button1->setFocus();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+}

@@ -1,0 +1,366 @@
+// The window on a real X display: its shape and place, the strip that drags
+// it, the title buttons and pages, the help document and the message box.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "MessageBox.h"
+#include "ProgramFolder.h"
+#include "QtTestApp.h"
+#include "TForm1.h"
+
+namespace {
+
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened.append(url); }
+};
+
+class Window : public testing::Test {
+protected:
+    void SetUp() override {
+        setMessageHandler([this](const QString& text) { messages << text; });
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &urls, "open");
+        form = std::make_unique<TForm1>(folder.path());
+    }
+    void TearDown() override {
+        form.reset();
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        setMessageHandler(nullptr);
+    }
+    void showForm() {
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    }
+
+    ProgramFolder folder;
+    QStringList messages;
+    UrlCatcher urls;
+    std::unique_ptr<TForm1> form;
+};
+
+QPoint screenCentre() {
+    return QGuiApplication::primaryScreen()->availableGeometry().center();
+}
+
+TEST_F(Window, BorderlessFixedSizeAndCentredWhenFirstShown) {
+    showForm();
+    EXPECT_TRUE(form->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(form->size(), QSize(371, 346));
+    EXPECT_EQ(form->minimumSize(), form->maximumSize());
+    const QPoint off = form->geometry().center() - screenCentre();
+    EXPECT_LE(off.manhattanLength(), 2);
+    EXPECT_EQ(form->LMDNoteBook1->currentWidget(), form->LMDNoteBookPage1);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Verdanel"));
+}
+
+struct Pixel {
+    QPoint at;
+    bool inside;
+};
+
+// The leftmost column and the four-pixel staircase of the top corners are cut away.
+const Pixel ShapePixels[] = {
+    {{0, 0}, false},   {{3, 0}, false},   {{4, 0}, true},    {{366, 0}, true},   {{367, 0}, false},
+    {{2, 1}, false},   {{3, 1}, true},    {{367, 1}, true},  {{368, 1}, false},  {{1, 2}, false},
+    {{2, 2}, true},    {{368, 2}, true},  {{369, 2}, false}, {{0, 3}, false},    {{1, 3}, true},
+    {{369, 3}, true},  {{370, 3}, false}, {{0, 4}, false},   {{1, 4}, true},     {{370, 4}, true},
+    {{0, 200}, false}, {{1, 200}, true},  {{0, 345}, false}, {{370, 345}, true},
+};
+
+TEST_F(Window, CutToItsShapeOnTheScreen) {
+    for (const Pixel& p : ShapePixels) {
+        EXPECT_EQ(form->mask().contains(p.at), p.inside) << p.at.x() << "," << p.at.y();
+    }
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect place = form->geometry();
+    const QImage desktop = screen->grabWindow(0, place.x(), place.y(), 371, 346).toImage();
+    showForm();
+    ASSERT_EQ(form->geometry(), place);
+    const QImage drawn = form->grab().toImage();
+    QImage shown;
+    // The server shows the window once its first paint has arrived.
+    const bool painted = QTest::qWaitFor([&] {
+        shown = screen->grabWindow(0, place.x(), place.y(), 371, 346).toImage();
+        return shown.pixel(200, 300) == drawn.pixel(200, 300) &&
+               shown.pixel(1, 3) == drawn.pixel(1, 3);
+    });
+    ASSERT_TRUE(painted);
+    for (const Pixel& p : ShapePixels) {
+        const QImage& expected = p.inside ? drawn : desktop;
+        EXPECT_EQ(shown.pixel(p.at), expected.pixel(p.at))
+            << p.at.x() << "," << p.at.y() << (p.inside ? " inside" : " outside");
+    }
+}
+
+// Press at `from` in `widget`, move by `by` in four steps with the button held, release.
+void dragOn(QWidget* widget, QPoint from, QPoint by) {
+    const QPoint global = widget->mapToGlobal(from);
+    QMouseEvent press(QEvent::MouseButtonPress, from, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    for (int step = 1; step <= 4; ++step) {
+        const QPoint at = global + by * step / 4;
+        QMouseEvent move(QEvent::MouseMove, widget->mapFromGlobal(at), at, Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &move);
+    }
+    const QPoint end = global + by;
+    QMouseEvent release(QEvent::MouseButtonRelease, widget->mapFromGlobal(end), end, Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+struct DragCase {
+    const char* what;
+    QWidget* (*target)(TForm1&);
+    QPoint from;
+    QPoint by;
+    bool moves;
+};
+
+class WindowDrag : public Window, public testing::WithParamInterface<DragCase> {};
+
+TEST_P(WindowDrag, OnlyTheTitleStripMovesTheWindow) {
+    const DragCase& c = GetParam();
+    showForm();
+    const QPoint start = form->pos();
+    dragOn(c.target(*form), c.from, c.by);
+    EXPECT_EQ(form->pos(), c.moves ? start + c.by : start) << c.what;
+    EXPECT_TRUE(urls.opened.isEmpty()) << c.what;
+    EXPECT_FALSE(form->Terminated) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Window, WindowDrag,
+    testing::Values(
+        DragCase{
+            "strip", [](TForm1& f) -> QWidget* { return f.CoolForm1; }, {60, 12}, {-150, 90}, true},
+        DragCase{"strip, a click",
+                 [](TForm1& f) -> QWidget* { return f.CoolForm1; },
+                 {60, 12},
+                 {1, 1},
+                 false},
+        DragCase{"body",
+                 [](TForm1& f) -> QWidget* { return f.LMDBackPanel1; },
+                 {60, 12},
+                 {-150, 90},
+                 false},
+        DragCase{"scene title",
+                 [](TForm1& f) -> QWidget* { return f.LMDLabelFill1; },
+                 {60, 12},
+                 {-150, 90},
+                 false},
+        DragCase{"title button",
+                 [](TForm1& f) -> QWidget* { return f.HelpButton; },
+                 {7, 7},
+                 {-150, 90},
+                 false}));
+
+TEST_F(Window, TitleButtonsHaveTheirFacesAndHints) {
+    const struct {
+        SkinButton* button;
+        const char* hint;
+        const char* face;
+        QRect geometry;
+    } buttons[] = {{form->HelpButton, "Help", "btn help", {300, 5, 15, 15}},
+                   {form->MinButton, "Hide", "btn min", {329, 5, 15, 15}},
+                   {form->CloseButton, "Close", "btn close", {346, 5, 15, 15}}};
+    for (const auto& b : buttons) {
+        const QString face = QString::fromLatin1(b.face);
+        EXPECT_EQ(b.button->toolTip(), QString::fromLatin1(b.hint));
+        EXPECT_EQ(b.button->faceNormal(), face + QStringLiteral(" 1"));
+        EXPECT_EQ(b.button->faceOver(), face + QStringLiteral(" 2"));
+        EXPECT_EQ(b.button->faceDown(), face + QStringLiteral(" 3"));
+        EXPECT_EQ(b.button->geometry(), b.geometry);
+    }
+}
+
+TEST_F(Window, HideMinimisesAndCloseEndsThroughCloseProg) {
+    showForm();
+    form->MinButton->click();
+    EXPECT_TRUE(form->windowState() & Qt::WindowMinimized);
+    form->CloseButton->click();
+    EXPECT_TRUE(form->Terminated);
+    EXPECT_TRUE(QFileInfo(folder.file(QStringLiteral("Sonvire.INI"))).isFile());
+    // CloseProg told the application to end: one loop that runs and ends lets
+    // later loops (a modal message) run again.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
+
+struct PageStep {
+    const char* action;
+    QAbstractButton* (*button)(TForm1&);
+    QWidget* (*page)(TForm1&);
+    bool help, hide, close, optionsOpen;
+};
+
+QAbstractButton* options(TForm1& f) {
+    return f.Button10;
+}
+QAbstractButton* about(TForm1& f) {
+    return f.Button11;
+}
+QAbstractButton* aboutOk(TForm1& f) {
+    return f.LMDMMButton1;
+}
+QAbstractButton* optionsOk(TForm1& f) {
+    return f.LMDMMButton2;
+}
+QWidget* mainPage(TForm1& f) {
+    return f.LMDNoteBookPage1;
+}
+QWidget* aboutPage(TForm1& f) {
+    return f.LMDNoteBookPage3;
+}
+QWidget* optionsPage(TForm1& f) {
+    return f.LMDNoteBookPage4;
+}
+
+TEST_F(Window, PagesAndTitleButtonsFollowTheNavigation) {
+    const PageStep steps[] = {
+        {"Options", options, optionsPage, true, false, true, true},
+        {"About", about, aboutPage, false, false, false, true},
+        {"OK on About", aboutOk, mainPage, true, true, true, false},
+        {"Options again", options, optionsPage, true, false, true, true},
+        {"OK on Options", optionsOk, mainPage, true, true, true, false},
+    };
+    showForm();
+    for (const PageStep& s : steps) {
+        s.button(*form)->click();
+        EXPECT_EQ(form->LMDNoteBook1->currentWidget(), s.page(*form)) << s.action;
+        EXPECT_EQ(form->HelpButton->isVisible(), s.help) << s.action;
+        EXPECT_EQ(form->MinButton->isVisible(), s.hide) << s.action;
+        EXPECT_EQ(form->CloseButton->isVisible(), s.close) << s.action;
+        EXPECT_EQ(form->OptionsOpen, s.optionsOpen) << s.action;
+    }
+}
+
+TEST_F(Window, AboutPageTextsAndLink) {
+    EXPECT_EQ(form->Label8->text(), QStringLiteral("Verdanel"));
+    EXPECT_EQ(form->Label11->text(), QStringLiteral("Version: 1.0 "));
+    EXPECT_EQ(form->Label12->text(),
+              QStringLiteral("For new releases and information visit our web site:"));
+    EXPECT_FALSE(form->Label10->text().isEmpty());
+    // By default the link opens the help document beside the program.
+    EXPECT_EQ(form->psvWebLabel2->url(), QUrl::fromLocalFile(folder.file("Help.htm")));
+    QTest::mouseClick(form->psvWebLabel2, Qt::LeftButton, {}, QPoint(20, 8));
+    ASSERT_EQ(urls.opened.size(), 1);
+    EXPECT_EQ(urls.opened[0], QUrl::fromLocalFile(folder.file("Help.htm")));
+}
+
+TEST_F(Window, FontsAtTheirPixelSizes) {
+    const struct {
+        QWidget* widget;
+        int pixels;
+        bool bold;
+    } fonts[] = {{form->Label1, 13, false},       {form->Button2, 13, false},
+                 {form->CheckBox4, 13, false},    {form->Button1, 16, false},
+                 {form->LMDLabelFill1, 37, true}, {form->Label8, 24, false}};
+    for (const auto& f : fonts) {
+        const QFontInfo info(f.widget->font());
+        EXPECT_EQ(info.family(), QStringLiteral("Liberation Sans"))
+            << f.widget->objectName().toStdString();
+        EXPECT_EQ(info.pixelSize(), f.pixels) << f.widget->objectName().toStdString();
+        EXPECT_EQ(info.bold(), f.bold) << f.widget->objectName().toStdString();
+    }
+}
+
+struct HelpCase {
+    const char* what;
+    bool inCurrentFolder;
+    bool inProgramFolder;
+    int opened;  // 0: nothing, 1: the current folder's, 2: the program folder's
+};
+
+class HelpLookup : public Window, public testing::WithParamInterface<HelpCase> {
+protected:
+    void TearDown() override {
+        QDir::setCurrent(previous);
+        Window::TearDown();
+    }
+    QString previous = QDir::currentPath();
+};
+
+TEST_P(HelpLookup, CurrentFolderFirstThenTheProgramFolder) {
+    const HelpCase& c = GetParam();
+    QTemporaryDir current;
+    ASSERT_TRUE(QDir::setCurrent(current.path()));
+    const QString here = current.path() + QStringLiteral("/Help.htm");
+    const QString beside = folder.file(QStringLiteral("Help.htm"));
+    if (c.inCurrentFolder) {
+        writeFile(here, "<html></html>");
+    }
+    if (c.inProgramFolder) {
+        writeFile(beside, "<html></html>");
+    }
+    const qsizetype messagesBefore = messages.size();
+    form->HelpButton->click();
+    EXPECT_EQ(messages.size(), messagesBefore) << c.what;  // never a message
+    if (c.opened == 0) {
+        EXPECT_TRUE(urls.opened.isEmpty()) << c.what;
+    } else {
+        ASSERT_EQ(urls.opened.size(), 1) << c.what;
+        EXPECT_EQ(urls.opened[0], QUrl::fromLocalFile(c.opened == 1 ? here : beside)) << c.what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, HelpLookup,
+                         testing::Values(HelpCase{"in both", true, true, 1},
+                                         HelpCase{"beside the program only", false, true, 2},
+                                         HelpCase{"in the current folder only", true, false, 1},
+                                         HelpCase{"nowhere", false, false, 0}));
+
+TEST(MessageDialog, StyledWithOneOkAndNoIcon) {
+    const QString text = QStringLiteral("\n  No Music Files in PlayList ! \n");
+    const auto dialog = makeMessageDialog(text);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Verdanel"));
+    const auto labels = dialog->findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 1);  // the text; no icon
+    const QLabel* message = labels.first();
+    EXPECT_EQ(message->text(), text);
+    EXPECT_EQ(message->alignment(), Qt::AlignLeft | Qt::AlignTop);
+    EXPECT_EQ(message->font().pixelSize(), 16);
+    EXPECT_EQ(message->palette().color(QPalette::WindowText), QColor(0x0F, 0x47, 0x66));
+    const auto buttons = dialog->findChildren<QAbstractButton*>();
+    ASSERT_EQ(buttons.size(), 1);
+    EXPECT_EQ(buttons.first()->text(), QStringLiteral("OK"));
+
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    EXPECT_LE((dialog->frameGeometry().center() - screenCentre()).manhattanLength(), 2);
+    const QImage look = dialog->grab().toImage();
+    EXPECT_EQ(QColor(look.pixel(2, 2)), QColor(0xD5, 0xED, 0xFF));
+    EXPECT_EQ(QColor(look.pixel(2, look.height() - 3)), QColor(0xD5, 0xED, 0xFF));
+}
+
+TEST(MessageDialog, ShowMessageWaitsForOk) {
+    QString shown;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            shown = dialog->findChild<QLabel*>()->text();
+            dialog->findChild<QAbstractButton*>()->click();
+        }
+    });
+    poll.start(10);
+    showMessage(QStringLiteral("\n  Error Sound Data Not Found ! \n"));
+    EXPECT_EQ(shown, QStringLiteral("\n  Error Sound Data Not Found ! \n"));
+}
+
+}  // namespace
+
+#include "window_test.moc"
