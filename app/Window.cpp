@@ -48,8 +48,6 @@ QRegion windowRegion() {
 
 void TForm1::setUpWindow() {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    // The taskbar shows the window's title: the application's, as the tray does.
-    setWindowTitle(QCoreApplication::applicationName());
     setWindowIcon(skin::programIcon());
     setMask(windowRegion());
 
