@@ -1,0 +1,190 @@
+// Reads a raw recording of the sound server's output (signed 16-bit little
+// endian, 44100 Hz, stereo, as `parec --raw` writes it) and answers the
+// questions the whole-program tests and benchmarks ask of what was heard.
+//
+//   audio_probe level    FILE FROM TO          RMS level in dBFS of [FROM, TO) seconds
+//   audio_probe onset    FILE FROM DB          first time >= FROM whose 10 ms block is above DB
+//   audio_probe silence  FILE FROM DB          time after FROM from which every block stays below
+//   DB audio_probe spectrum FILE FROM TO          third-octave band levels, level-normalised, in dB
+//   audio_probe distance FILE A0 A1 B0 B1      RMS difference of the spectra of two stretches
+//
+// Times are seconds from the start of the file; "none" means no such time.
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double Rate = 44100.0;
+constexpr std::size_t BlockFrames = 441;  // 10 ms
+constexpr double Floor = -200.0;          // the level of digital silence
+
+// One channel-averaged sample per frame, scaled to -1..1.
+std::vector<double> readMono(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
+    std::vector<double> mono(bytes.size() / 4);
+    for (std::size_t i = 0; i < mono.size(); ++i) {
+        const auto sample = [&](std::size_t at) {
+            const auto lo = static_cast<std::uint8_t>(bytes[at]);
+            const auto hi = static_cast<std::uint8_t>(bytes[at + 1]);
+            return static_cast<std::int16_t>(lo | (hi << 8)) / 32768.0;
+        };
+        mono[i] = (sample(i * 4) + sample(i * 4 + 2)) / 2.0;
+    }
+    return mono;
+}
+
+std::size_t frameAt(double seconds, std::size_t size) {
+    return std::min(size, static_cast<std::size_t>(std::max(0.0, seconds) * Rate));
+}
+
+double levelDb(const std::vector<double>& x, std::size_t begin, std::size_t end) {
+    double sum = 0;
+    for (std::size_t i = begin; i < end; ++i) {
+        sum += x[i] * x[i];
+    }
+    if (end <= begin || sum == 0) {
+        return Floor;
+    }
+    return 10 * std::log10(sum / static_cast<double>(end - begin));
+}
+
+void fft(std::vector<std::complex<double>>& a) {
+    const std::size_t n = a.size();
+    for (std::size_t i = 1, j = 0; i < n; ++i) {
+        std::size_t bit = n >> 1;
+        for (; j & bit; bit >>= 1) {
+            j ^= bit;
+        }
+        j ^= bit;
+        if (i < j) {
+            std::swap(a[i], a[j]);
+        }
+    }
+    for (std::size_t len = 2; len <= n; len <<= 1) {
+        const std::complex<double> step = std::polar(1.0, -2 * std::numbers::pi / len);
+        for (std::size_t i = 0; i < n; i += len) {
+            std::complex<double> w = 1;
+            for (std::size_t k = 0; k < len / 2; ++k) {
+                const auto u = a[i + k];
+                const auto v = a[i + k + len / 2] * w;
+                a[i + k] = u + v;
+                a[i + k + len / 2] = u - v;
+                w *= step;
+            }
+        }
+    }
+}
+
+// Averaged power spectrum in third-octave bands from 50 Hz to 16 kHz, each in
+// dB relative to the mean of all bands, so that loudness does not count.
+std::vector<double> spectrum(const std::vector<double>& x, std::size_t begin, std::size_t end) {
+    constexpr std::size_t N = 4096;
+    std::vector<double> power(N / 2, 0.0);
+    for (std::size_t at = begin; at + N <= end; at += N / 2) {
+        std::vector<std::complex<double>> a(N);
+        for (std::size_t i = 0; i < N; ++i) {
+            const double hann = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * i / (N - 1));
+            a[i] = x[at + i] * hann;
+        }
+        fft(a);
+        for (std::size_t k = 0; k < N / 2; ++k) {
+            power[k] += std::norm(a[k]);
+        }
+    }
+    std::vector<double> bands;
+    for (double low = 50; low < 16000; low *= std::pow(2.0, 1.0 / 3)) {
+        const double high = low * std::pow(2.0, 1.0 / 3);
+        double sum = 1e-20;
+        for (std::size_t k = 0; k < N / 2; ++k) {
+            const double f = k * Rate / N;
+            if (f >= low && f < high) {
+                sum += power[k];
+            }
+        }
+        bands.push_back(10 * std::log10(sum));
+    }
+    double mean = 0;
+    for (const double b : bands) {
+        mean += b / static_cast<double>(bands.size());
+    }
+    for (double& b : bands) {
+        b -= mean;
+    }
+    return bands;
+}
+
+void printTime(std::size_t frame, bool found) {
+    if (found) {
+        std::printf("%.3f\n", static_cast<double>(frame) / Rate);
+    } else {
+        std::printf("none\n");
+    }
+}
+
+int usage() {
+    std::fprintf(stderr, "usage: audio_probe level|onset|silence|spectrum|distance FILE ...\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc < 5) {
+        return usage();
+    }
+    const std::string command = argv[1];
+    const std::vector<double> x = readMono(argv[2]);
+    const auto arg = [&](int i) { return std::atof(argv[i]); };
+
+    if (command == "level") {
+        std::printf("%.1f\n", levelDb(x, frameAt(arg(3), x.size()), frameAt(arg(4), x.size())));
+    } else if (command == "onset" || command == "silence") {
+        const double threshold = arg(4);
+        std::size_t found = 0;
+        bool any = false;
+        for (std::size_t at = frameAt(arg(3), x.size()); at + BlockFrames <= x.size();
+             at += BlockFrames) {
+            const bool loud = levelDb(x, at, at + BlockFrames) > threshold;
+            if (command == "onset" && loud) {
+                printTime(at, true);
+                return 0;
+            }
+            if (command == "silence") {
+                if (loud) {
+                    any = false;
+                } else if (!any) {
+                    any = true;
+                    found = at;
+                }
+            }
+        }
+        printTime(found, command == "silence" && any);
+    } else if (command == "spectrum") {
+        for (const double b : spectrum(x, frameAt(arg(3), x.size()), frameAt(arg(4), x.size()))) {
+            std::printf("%.1f ", b);
+        }
+        std::printf("\n");
+    } else if (command == "distance" && argc == 7) {
+        const auto a = spectrum(x, frameAt(arg(3), x.size()), frameAt(arg(4), x.size()));
+        const auto b = spectrum(x, frameAt(arg(5), x.size()), frameAt(arg(6), x.size()));
+        double sum = 0;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            sum += (a[i] - b[i]) * (a[i] - b[i]);
+        }
+        std::printf("%.2f\n", std::sqrt(sum / static_cast<double>(a.size())));
+    } else {
+        return usage();
+    }
+    return 0;
+}
