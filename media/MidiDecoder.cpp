@@ -1,4 +1,5 @@
 #include "MidiDecoder.h"
+#include "MidiGain.h"
 
 #include "MediaError.h"
 #include "MidiDuration.h"
@@ -44,9 +45,7 @@ public:
         // The player's clock is the rendered samples, so decoding ahead of
         // the output keeps the music's timing.
         fluid_settings_setstr(settings_.get(), "player.timing-source", "sample");
-        // FluidSynth's default gain of 0.2 leaves General MIDI pieces far
-        // quieter than sampled music.
-        fluid_settings_setnum(settings_.get(), "synth.gain", 0.4);
+        fluid_settings_setnum(settings_.get(), "synth.gain", kMidiSynthGain);
         fluid_settings_setint(settings_.get(), "synth.threadsafe-api", 0);
         fluid_settings_setint(settings_.get(), "synth.lock-memory", 0);
         synth_.reset(new_fluid_synth(settings_.get()));

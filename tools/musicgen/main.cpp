@@ -12,14 +12,11 @@
 #include <string>
 
 #include "MidiFile.h"
+#include "MidiGain.h"
 #include "Pieces.h"
 #include "Render.h"
 
 namespace {
-
-// The gain the media player gives FluidSynth: the MP3 is rendered at it, so
-// that it sounds as loud as the MIDI pieces do in the player.
-constexpr double kMidiGain = 0.4;
 
 void writeBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
     const std::filesystem::path temp = path.string() + ".part";
@@ -49,10 +46,10 @@ int main(int argc, char** argv) {
             const std::vector<uint8_t> midi = midiFile(compose(piece.style));
             const std::filesystem::path target = outDir / piece.fileName;
             if (listening) {
-                Audio audio = renderMidi(midi, soundFont, kMidiGain);
+                Audio audio = renderMidi(midi, soundFont, kMidiSynthGain);
                 writeWav(std::filesystem::path(target).replace_extension(".wav"), audio);
             } else if (target.extension() == ".mp3") {
-                Audio audio = renderMidi(midi, soundFont, kMidiGain);
+                Audio audio = renderMidi(midi, soundFont, kMidiSynthGain);
                 fadeTail(audio);
                 writeMp3(target, audio);
             } else {
