@@ -12,17 +12,7 @@
 
 #include <algorithm>
 
-template <typename Condition>
-bool waitFor(Condition condition) {
-    const QDeadlineTimer deadline(10000);
-    while (!condition()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+#include "WaitFor.h"
 
 inline QString xdotool(const QStringList& args) {
     QProcess process;

@@ -10,6 +10,7 @@
 #include "AudioOutput.h"
 #include "AutoOffFade.h"
 #include "DSound.h"
+#include "FormOnCaptureSink.h"
 #include "MessageBox.h"
 #include "ProgramFolder.h"
 #include "QtTestApp.h"
@@ -23,18 +24,10 @@ namespace {
 constexpr int FramesPerSecond = 44100;
 constexpr int Limit = 900;  // RadioButton1, 15 minutes
 
-class AutoOffFadeForm : public ::testing::Test {
+class AutoOffFadeForm : public FormOnCaptureSink {
 protected:
-    static void SetUpTestSuite() {
-        AudioOutput::instance().useCaptureSink(true);
-        LoadDirectSoundLibrary();
-    }
-    static void TearDownTestSuite() { AudioOutput::instance().useCaptureSink(false); }
-
     void SetUp() override {
-        setMessageHandler([](const QString&) {});
-        setSystemMessageHandler(
-            [this](const QString&, const QString& text, MessageIcon) { errors << text; });
+        FormOnCaptureSink::SetUp();
         // Only the base layers sound, at one steady level, so that the output
         // level is the fade's gain times the base's level.
         folder = std::make_unique<ProgramFolder>([](const QString& name) {
@@ -50,13 +43,6 @@ protected:
         form->RadioButton1->setChecked(true);
         ASSERT_TRUE(form->AutoOffArmed);
     }
-    void TearDown() override {
-        form.reset();
-        setMessageHandler(nullptr);
-        setSystemMessageHandler(nullptr);
-        EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
-    }
-
     // The level of the output at the end of one more second.
     static double level() {
         const std::vector<float> out = AudioOutput::instance().renderCapture(FramesPerSecond);
@@ -70,8 +56,6 @@ protected:
     }
 
     std::unique_ptr<ProgramFolder> folder;
-    std::unique_ptr<TForm1> form;
-    QStringList errors;
     double full = 0;
 };
 

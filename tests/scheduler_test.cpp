@@ -13,6 +13,7 @@
 
 #include "AudioOutput.h"
 #include "DSound.h"
+#include "FormOnCaptureSink.h"
 #include "MessageBox.h"
 #include "ProgramFolder.h"
 #include "QtTestApp.h"
@@ -51,26 +52,8 @@ struct Onset {
     int pan;
 };
 
-class Scheduler : public ::testing::Test {
+class Scheduler : public FormOnCaptureSink {
 protected:
-    static void SetUpTestSuite() {
-        AudioOutput::instance().useCaptureSink(true);
-        LoadDirectSoundLibrary();
-    }
-    static void TearDownTestSuite() { AudioOutput::instance().useCaptureSink(false); }
-
-    void SetUp() override {
-        setMessageHandler([](const QString&) {});
-        setSystemMessageHandler(
-            [this](const QString&, const QString& text, MessageIcon) { errors << text; });
-    }
-    void TearDown() override {
-        form.reset();
-        setMessageHandler(nullptr);
-        setSystemMessageHandler(nullptr);
-        EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
-    }
-
     void start(int longLayer2Frames = 0,
                std::chrono::microseconds second = std::chrono::milliseconds(3)) {
         folder = std::make_unique<ProgramFolder>(
@@ -140,8 +123,6 @@ protected:
     }
 
     std::unique_ptr<ProgramFolder> folder;
-    std::unique_ptr<TForm1> form;
-    QStringList errors;
     int secondUs = 1000;
     std::vector<int> pauses;
     std::vector<std::vector<Onset>> bursts;

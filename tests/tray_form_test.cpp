@@ -13,6 +13,7 @@
 
 #include "AudioOutput.h"
 #include "DSound.h"
+#include "FormOnCaptureSink.h"
 #include "MediaPlayer.h"
 #include "MessageBox.h"
 #include "ProgramFolder.h"
@@ -20,6 +21,7 @@
 #include "SystemMessage.h"
 #include "TForm1.h"
 #include "TrayIcon.h"
+#include "WaitFor.h"
 #include "WaveMixer.h"
 #include "widgets/TrayMenu.h"
 
@@ -39,38 +41,8 @@ void setTrayAvailableDefault(std::optional<bool> tray) {
         tray ? std::function<bool()>([on = *tray] { return on; }) : nullptr);
 }
 
-template <typename Condition>
-bool waitFor(Condition condition) {
-    const QDeadlineTimer deadline(10000);
-    while (!condition()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
-class TrayForm : public ::testing::Test {
+class TrayForm : public FormOnCaptureSink {
 protected:
-    static void SetUpTestSuite() {
-        AudioOutput::instance().useCaptureSink(true);
-        LoadDirectSoundLibrary();
-    }
-    static void TearDownTestSuite() { AudioOutput::instance().useCaptureSink(false); }
-
-    void SetUp() override {
-        setMessageHandler([](const QString&) {});
-        setSystemMessageHandler(
-            [this](const QString&, const QString& text, MessageIcon) { errors << text; });
-    }
-    void TearDown() override {
-        form.reset();
-        setMessageHandler(nullptr);
-        setSystemMessageHandler(nullptr);
-        EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
-    }
-
     // Starts the program on `settings`; the scene is the heartbeat, whose
     // layer plays without the scheduler's pauses.
     void start(const QByteArray& settings = "[sys]\nSelection=8\n") {
@@ -91,8 +63,6 @@ protected:
     }
 
     ProgramFolder folder;
-    std::unique_ptr<TForm1> form;
-    QStringList errors;
     bool trayAvailable = true;
 };
 

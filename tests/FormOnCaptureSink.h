@@ -1,0 +1,39 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include <memory>
+
+#include "AudioOutput.h"
+#include "DSound.h"
+#include "MessageBox.h"
+#include "SystemMessage.h"
+#include "TForm1.h"
+
+// The player's form playing into the engine's capture sink. The player's
+// messages are taken away; an error report fails the test.
+class FormOnCaptureSink : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        AudioOutput::instance().useCaptureSink(true);
+        LoadDirectSoundLibrary();
+    }
+    static void TearDownTestSuite() { AudioOutput::instance().useCaptureSink(false); }
+
+    void SetUp() override {
+        setMessageHandler([](const QString&) {});
+        setSystemMessageHandler(
+            [this](const QString&, const QString& text, MessageIcon) { errors << text; });
+    }
+    void TearDown() override {
+        form.reset();
+        setMessageHandler(nullptr);
+        setSystemMessageHandler(nullptr);
+        EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+    }
+
+    std::unique_ptr<TForm1> form;
+    QStringList errors;
+};
