@@ -2,6 +2,7 @@
 
 #include "AudioOutput.h"
 #include "DSound.h"
+#include "DeviceOnCaptureSink.h"
 #include "SystemMessage.h"
 #include "WaveFormat.h"
 
@@ -9,23 +10,8 @@
 
 namespace {
 
-WAVEFORMATEX pcm(uint16_t channels, uint16_t bits, uint32_t rate) {
-    const auto align = static_cast<uint16_t>(channels * bits / 8);
-    return {WAVE_FORMAT_PCM, channels, rate, rate * align, align, bits, 0};
-}
-
-class DSoundTest : public ::testing::Test {
+class DSoundTest : public DeviceOnCaptureSink {
 protected:
-    void SetUp() override {
-        LoadDirectSoundLibrary();
-        AudioOutput::instance().useCaptureSink(true);
-        ASSERT_EQ(DirectSoundCreate(nullptr, &device, nullptr), DS_OK);
-    }
-    void TearDown() override {
-        device.reset();
-        AudioOutput::instance().useCaptureSink(false);
-    }
-
     DirectSoundBufferPtr secondary(const WAVEFORMATEX& format, uint32_t bytes) {
         DSBUFFERDESC desc{DSBUFFERDESC_SIZE, DSBCAPS_STATIC | DSBCAPS_CTRLVOLUME, bytes, 0,
                           &format};
@@ -33,8 +19,6 @@ protected:
         EXPECT_EQ(device->CreateSoundBuffer(&desc, &buffer, nullptr), DS_OK);
         return buffer;
     }
-
-    DirectSoundPtr device;
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "AudioOutput.h"
 #include "DSound.h"
+#include "DeviceOnCaptureSink.h"
 #include "WaveFormat.h"
 
 #include <cmath>
@@ -9,11 +10,6 @@
 #include <vector>
 
 namespace {
-
-WAVEFORMATEX pcm(uint16_t channels, uint16_t bits, uint32_t rate) {
-    const auto align = static_cast<uint16_t>(channels * bits / 8);
-    return {WAVE_FORMAT_PCM, channels, rate, rate * align, align, bits, 0};
-}
 
 std::vector<int16_t> sine(double hz, uint32_t rate, size_t frames, double amplitude = 0.5) {
     std::vector<int16_t> s(frames);
@@ -42,18 +38,8 @@ double rms(const std::vector<float>& frames, int channel, size_t from, size_t co
     return std::sqrt(sum / count);
 }
 
-class MixerTest : public ::testing::Test {
+class MixerTest : public DeviceOnCaptureSink {
 protected:
-    void SetUp() override {
-        LoadDirectSoundLibrary();
-        AudioOutput::instance().useCaptureSink(true);
-        ASSERT_EQ(DirectSoundCreate(nullptr, &device, nullptr), DS_OK);
-    }
-    void TearDown() override {
-        device.reset();
-        AudioOutput::instance().useCaptureSink(false);
-    }
-
     DirectSoundBufferPtr buffer(const WAVEFORMATEX& format, const void* bytes, uint32_t size) {
         DSBUFFERDESC desc{DSBUFFERDESC_SIZE, 0x80E2, size, 0, &format};
         DirectSoundBufferPtr b;
@@ -82,8 +68,6 @@ protected:
         b->GetCurrentPosition(&play, nullptr);
         return play;
     }
-
-    DirectSoundPtr device;
 };
 
 }  // namespace
