@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "MessageBox.h"
+#include "SystemMessage.h"
 #include "TForm1.h"
 #include "widgets/TrayMenu.h"
 
@@ -46,6 +47,7 @@ bool preparePrograms(const QString& from, const QString& to) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Verdanel"));
     if (argc != 3) {
@@ -61,6 +63,9 @@ int main(int argc, char* argv[]) {
     }
 
     setMessageHandler([](const QString& text) { std::printf("message: %s\n", qPrintable(text)); });
+    setSystemMessageHandler([](const QString&, const QString& text, MessageIcon) {
+        std::printf("system message: %s\n", qPrintable(text));
+    });
     TForm1 form(folder.path() + QLatin1Char('/'));
     form.show();
     constexpr int margin = 6;
