@@ -11,6 +11,7 @@
 
 #include <cstdio>
 
+#include "DSound.h"
 #include "MessageBox.h"
 #include "SystemMessage.h"
 #include "TForm1.h"
@@ -50,6 +51,7 @@ int main(int argc, char* argv[]) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Verdanel"));
+    LoadDirectSoundLibrary();
     if (argc != 3) {
         std::fprintf(stderr, "usage: window_screenshots <program-folder> <output-folder>\n");
         return 2;
