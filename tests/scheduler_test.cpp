@@ -107,6 +107,9 @@ protected:
 
     void select(int scene) {
         form->SelectSound(static_cast<unsigned>(scene));
+        // A worker stopped during a pause leaves Timer1 ticking at that
+        // pause's length: those ticks are not the next scene's pauses.
+        form->Timer1->stop();
         pauses.clear();
         bursts.clear();
     }
