@@ -48,6 +48,9 @@ QRegion windowRegion() {
 
 void TForm1::setUpWindow() {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    // The taskbar and the window list show the window's title: the
+    // application's, as the tray does.
+    setWindowTitle(QCoreApplication::applicationName());
     setWindowIcon(skin::programIcon());
     setMask(windowRegion());
 

@@ -70,13 +70,19 @@ inline const QStringList kDoubleClick{QStringLiteral("--repeat"), QStringLiteral
                                       QStringLiteral("--delay"), QStringLiteral("80"),
                                       QStringLiteral("1")};
 
-// Whether the process shows the program's window ("Win").
-inline bool windowShown(qint64 pid) {
+// The process's visible main window, told from its tray icon and messages
+// (titled "Verdanel" too) by its size; empty when none is shown.
+inline QString mainWindow(qint64 pid) {
     const QStringList windows = findWindows(
         {QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), QString::number(pid)});
-    return std::count_if(windows.begin(), windows.end(), [](const QString& window) {
-               return xdotool({QStringLiteral("getwindowname"), window}) == QStringLiteral("Win");
-           }) == 1;
+    const auto main = std::find_if(windows.begin(), windows.end(), [](const QString& window) {
+        return geometryOf(window).size() == QSize(371, 346);
+    });
+    return main == windows.end() ? QString() : *main;
+}
+
+inline bool windowShown(qint64 pid) {
+    return !mainWindow(pid).isEmpty();
 }
 
 // The tray host takes the tray a little after its window appears: a program

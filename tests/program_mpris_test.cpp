@@ -137,11 +137,7 @@ TEST_F(Mpris, MediaControlsDriveThePlayerAndFollowEveryChange) {
     EXPECT_TRUE(monitor.saw("'PlaybackStatus': <'Playing'>"));
 
     // A press of the window's own Start button is reported as well.
-    const QString window =
-        findWindows({QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                     QString::number(program.processId()), QStringLiteral("--all"),
-                     QStringLiteral("--name"), QStringLiteral("^Win$")})
-            .value(0);
+    const QString window = mainWindow(program.processId());
     xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("185"),
              QStringLiteral("108"), QStringLiteral("click"), QStringLiteral("1")});
     EXPECT_TRUE(waitFor([] { return status() == "(<'Playing'>,)"; }));

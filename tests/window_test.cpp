@@ -63,6 +63,7 @@ TEST_F(Window, BorderlessFixedSizeAndCentredWhenFirstShown) {
     const QPoint off = form->geometry().center() - screenCentre();
     EXPECT_LE(off.manhattanLength(), 2);
     EXPECT_EQ(form->LMDNoteBook1->currentWidget(), form->LMDNoteBookPage1);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Verdanel"));
 }
 
 struct Pixel {
