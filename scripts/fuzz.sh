@@ -1,19 +1,29 @@
 #!/bin/sh
-# Builds the WAV reader's fuzz targets with clang into build-fuzz/ and runs
-# each for the given number of seconds (default 60) from the seed corpus.
+# fuzz.sh [SECONDS [NAME...]]
+# Builds the fuzz targets with clang into build-fuzz/ (FUZZ_BUILD names another
+# folder) and runs each named target (default: all) for SECONDS (default 60)
+# from a copy of its seed corpus. SECONDS 0 only builds.
 set -eu
 seconds=${1:-60}
+[ $# -gt 0 ] && shift
+names=${*:-riff_reader wave_data ini_file}
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=$root/build-fuzz
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build "$build" -j2 --target riff_reader_fuzz wave_data_fuzz
-for name in riff_reader wave_data; do
+build=${FUZZ_BUILD:-$root/build-fuzz}
+if [ ! -f "$build/build.ninja" ]; then
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+fi
+targets=
+for name in $names; do targets="$targets ${name}_fuzz"; done
+# shellcheck disable=SC2086
+cmake --build "$build" -j2 --target $targets
+[ "$seconds" -gt 0 ] || exit 0
+for name in $names; do
     # Work on a copy: the seed corpus in the tree stays as it is.
     corpus=$build/fuzz/corpus-$name
     mkdir -p "$corpus"
     cp "$root/tests/fuzz/corpus/$name"/* "$corpus/"
     echo "== ${name}_fuzz for ${seconds} s"
     "$build/fuzz/${name}_fuzz" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 \
-        "$corpus"
+        -artifact_prefix="$build/fuzz/$name-" "$corpus"
 done
