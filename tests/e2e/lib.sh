@@ -148,13 +148,29 @@ declare -A control=(
 # The scene buttons in scene order.
 scene_buttons=(Button2 Button3 Button4 Button5 Button6 Button7 Button8 Button9)
 
-click() {
-    local w x y
+# The main window's place on the screen, looked up once for each run of the
+# program (without a window manager nothing moves it).
+origin_of=
+window_origin() {
+    [[ $origin_of == "$pid" ]] && return
+    local w
     w=$(main_window)
-    [[ -n $w ]] || fail "no main window to click $1 on"
+    [[ -n $w ]] || fail "no main window"
     eval "$(xdotool getwindowgeometry --shell "$w")"
-    read -r x y <<<"${control[$1]}"
-    xdotool mousemove --sync $((X + x)) $((Y + y)) click 1
+    origin="$X $Y"
+    origin_of=$pid
+}
+
+# click CONTROL...: clicks each in turn, in one go.
+click() {
+    local x y ox oy name args=()
+    window_origin
+    read -r ox oy <<<"$origin"
+    for name in "$@"; do
+        read -r x y <<<"${control[$name]}"
+        args+=(mousemove $((ox + x)) $((oy + y)) click 1)
+    done
+    xdotool "${args[@]}"
 }
 
 # Keys to the main window (the control under focus takes them).
