@@ -7,6 +7,7 @@
 //   audio_probe silence  FILE FROM DB          time after FROM from which every block stays below
 //   DB audio_probe spectrum FILE FROM TO          third-octave band levels, level-normalised, in dB
 //   audio_probe distance FILE A0 A1 B0 B1      RMS difference of the spectra of two stretches
+//   audio_probe gaps     FILE FROM MS          runs of digital silence at least MS long after FROM
 //
 // Times are seconds from the start of the file; "none" means no such time.
 #include <algorithm>
@@ -170,6 +171,17 @@ int main(int argc, char* argv[]) {
             }
         }
         printTime(found, command == "silence" && any);
+    } else if (command == "gaps") {
+        const auto shortest = static_cast<std::size_t>(arg(4) * Rate / 1000);
+        std::size_t gaps = 0;
+        std::size_t run = 0;
+        for (std::size_t i = frameAt(arg(3), x.size()); i < x.size(); ++i) {
+            run = x[i] == 0 ? run + 1 : 0;
+            if (run == shortest) {
+                ++gaps;
+            }
+        }
+        std::printf("%zu\n", gaps);
     } else if (command == "spectrum") {
         for (const double b : spectrum(x, frameAt(arg(3), x.size()), frameAt(arg(4), x.size()))) {
             std::printf("%.1f ", b);

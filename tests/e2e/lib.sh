@@ -188,10 +188,13 @@ volume_near() { local v; v=$(sink_volume); ((v == $1 || v == $1 - 1)); }
 # Recording of everything the sink plays, from now until the script ends.
 record_start() {
     parec -d null.monitor --raw --format=s16le --rate=44100 --channels=2 --latency-msec=10 \
-        >"$rec" &
-    started+=("$!")
+        >"$rec" 2>>"$work/parec.log" &
+    recorder=$!
+    started+=("$recorder")
     wait_until 10 test -s "$rec" || fail "the sink's monitor records nothing"
 }
+
+record_stop() { kill "$recorder" 2>/dev/null || true; }
 
 # Seconds recorded so far: marks a moment in the recording.
 now() { awk -v b="$(stat -c %s "$rec")" -v r=$bytes_per_second 'BEGIN { printf "%.3f", b / r }'; }
