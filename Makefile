@@ -26,10 +26,17 @@ asan:
 	cmake --build build-asan -j $(JOBS)
 	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
+# Qt, D-Bus, GLib, PulseAudio and the other system libraries are not built
+# with the thread sanitizer: their own accesses and locking are left out
+# (ignore_noninstrumented_modules), and Qt's QProcess starts children with
+# vfork, which the sanitizer takes for a fork of the whole process.
+TSAN_TEST_OPTIONS = halt_on_error=1 second_deadlock_stack=1 ignore_noninstrumented_modules=1 \
+	die_after_fork=0 suppressions=$(CURDIR)/scripts/tsan.supp
+
 tsan:
 	scripts/setup.sh tsan
 	cmake --build build-tsan -j $(JOBS)
-	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest --test-dir build-tsan --output-on-failure -j $(JOBS)
+	TSAN_OPTIONS="$(TSAN_TEST_OPTIONS)" ctest --test-dir build-tsan --output-on-failure -j $(JOBS)
 
 # For the current user: PREFIX (default ~/.local/share/verdanel) takes the
 # program folder, BINDIR (default ~/.local/bin) the launcher.

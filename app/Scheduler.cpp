@@ -1,6 +1,5 @@
 // Scene playback: the base loop and the worker that fires the event sounds.
-#include <QMetaObject>
-
+#include "QueuedCalls.h"
 #include "Random.h"
 #include "TForm1.h"
 #include "WaveMixer.h"
@@ -104,28 +103,22 @@ void TForm1::abfThreadComponent1Execute(const std::shared_ptr<WorkerRun>& run) {
 
 void TForm1::armTimer1(const std::shared_ptr<WorkerRun>& run, unsigned pauseId, int seconds) {
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(seconds * run->Second);
-    QMetaObject::invokeMethod(
-        this,
-        [this, weak = std::weak_ptr<WorkerRun>(run), pauseId, ms] {
-            const auto current = weak.lock();
-            if (current && current == abfThreadComponent1->Current()) {
-                Timer1Pause = {weak, pauseId};
-                Timer1->start(ms);
-            }
-        },
-        Qt::QueuedConnection);
+    workerCalls_->post([this, weak = std::weak_ptr<WorkerRun>(run), pauseId, ms] {
+        const auto current = weak.lock();
+        if (current && current == abfThreadComponent1->Current()) {
+            Timer1Pause = {weak, pauseId};
+            Timer1->start(ms);
+        }
+    });
 }
 
 void TForm1::disarmTimer1(const std::shared_ptr<WorkerRun>& run) {
-    QMetaObject::invokeMethod(
-        this,
-        [this, weak = std::weak_ptr<WorkerRun>(run)] {
-            const auto current = weak.lock();
-            if (current && current == abfThreadComponent1->Current()) {
-                Timer1->stop();
-            }
-        },
-        Qt::QueuedConnection);
+    workerCalls_->post([this, weak = std::weak_ptr<WorkerRun>(run)] {
+        const auto current = weak.lock();
+        if (current && current == abfThreadComponent1->Current()) {
+            Timer1->stop();
+        }
+    });
 }
 
 void TForm1::Timer1Timer() {

@@ -56,6 +56,7 @@ TForm1::TForm1(QString programDir, QWidget* parent)
     Timer1->setInterval(1000);
     Timer2 = new QTimer(this);
     Timer2->setInterval(1000);
+    workerCalls_ = new QueuedCalls(this);
     abfThreadComponent1 = new ThreadComponent(this);
     abfThreadComponent1->setOnExecute(
         [this](const std::shared_ptr<WorkerRun>& run) { abfThreadComponent1Execute(run); });

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "IniFile.h"
+#include "QueuedCalls.h"
 #include "ThreadComponent.h"
 #include "ui_TForm1.h"
 
@@ -183,5 +184,7 @@ private:
     void disarmTimer1(const std::shared_ptr<WorkerRun>& run);
 
     TimerPause Timer1Pause;
+    // The worker's requests to the main thread (Timer1 arm and disarm).
+    QueuedCalls* workerCalls_ = nullptr;
     std::unique_ptr<AutoOffFade> autoOffFade_;
 };

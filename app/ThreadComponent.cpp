@@ -1,7 +1,5 @@
 #include "ThreadComponent.h"
 
-#include <QMetaObject>
-
 #include <algorithm>
 
 #include "ErrorReport.h"
@@ -37,7 +35,8 @@ bool WorkerRun::sleepFor(std::chrono::microseconds duration) {
     return !wake_.wait_for(lock, duration, [this] { return StopRequested.load(); });
 }
 
-ThreadComponent::ThreadComponent(QObject* owner) : QObject(owner) {
+ThreadComponent::ThreadComponent(QObject* owner)
+    : QObject(owner), mainThreadCalls_(new QueuedCalls(this)) {
     setObjectName(QStringLiteral("abfThreadComponent1"));
 }
 
@@ -88,6 +87,5 @@ void ThreadComponent::reportException(const QString& className, const QString& m
     const QString text = QStringLiteral("Thread %1 raised exception class %2 with message \"%3\".")
                              .arg(objectName(), className, message);
     // Shown on the main thread; the worker ends meanwhile.
-    QMetaObject::invokeMethod(
-        this, [text] { reportErrorText(text); }, Qt::QueuedConnection);
+    mainThreadCalls_->post([text] { reportErrorText(text); });
 }

@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "QueuedCalls.h"
+
 // One run of the scene worker: the flags it shares with the main thread and
 // the means to wake it at once from any wait.
 class WorkerRun {
@@ -80,6 +82,7 @@ private:
     void reportException(const QString& className, const QString& message);
     void joinFinished();
 
+    QueuedCalls* mainThreadCalls_;
     Body onExecute_;
     std::shared_ptr<WorkerRun> current_;
     std::vector<Worker> workers_;

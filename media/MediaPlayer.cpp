@@ -14,7 +14,9 @@ constexpr int kReleaseMs = 1000;
 }  // namespace
 
 TMediaPlayer::TMediaPlayer(QObject* owner)
-    : QObject(owner), soundFont_(QString::fromLatin1(kDefaultSoundFont)) {
+    : QObject(owner),
+      soundFont_(QString::fromLatin1(kDefaultSoundFont)),
+      feederCalls_(new QueuedCalls(this)) {
     releaseTimer_.setSingleShot(true);
     releaseTimer_.setInterval(kReleaseMs);
     connect(&releaseTimer_, &QTimer::timeout, this, [this] {
@@ -60,9 +62,7 @@ void TMediaPlayer::Play() {
     const unsigned play = ++play_;
     feeder_ = std::make_unique<StreamFeeder>(
         *decoder_, stream_, playStart_, [this, play](uint64_t endFrame) {
-            QMetaObject::invokeMethod(
-                this, [this, play, endFrame] { playNearlyDone(play, endFrame); },
-                Qt::QueuedConnection);
+            feederCalls_->post([this, play, endFrame] { playNearlyDone(play, endFrame); });
         });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MediaError.h"
+#include "QueuedCalls.h"
 
 #include <QObject>
 #include <QString>
@@ -80,6 +81,8 @@ private:
     std::shared_ptr<StreamSource> stream_;
     uint64_t streamWritten_ = 0;  // frames queued on stream_ by ended plays
     uint64_t playStart_ = 0;      // stream frame where the running play begins
+    // The feeder thread's notices to this player's thread.
+    QueuedCalls* feederCalls_;
     std::unique_ptr<StreamFeeder> feeder_;
     unsigned play_ = 0;  // numbers the plays, so a stale report is ignored
     bool playing_ = false;
