@@ -8,6 +8,10 @@
 //   DB audio_probe spectrum FILE FROM TO          third-octave band levels, level-normalised, in dB
 //   audio_probe distance FILE A0 A1 B0 B1      RMS difference of the spectra of two stretches
 //   audio_probe gaps     FILE FROM MS          runs of digital silence at least MS long after FROM
+//   audio_probe switch   FILE MARK             when, after MARK, the sound turns from what
+//                                              played in the second before MARK into what
+//                                              plays 1.5 to 2.5 s after it (the end of the
+//                                              first 93 ms window nearer the latter)
 //
 // Times are seconds from the start of the file; "none" means no such time.
 #include <algorithm>
@@ -141,10 +145,10 @@ int usage() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc < 5) {
+    const std::string command = argc > 1 ? argv[1] : "";
+    if (argc < (command == "switch" ? 4 : 5)) {
         return usage();
     }
-    const std::string command = argv[1];
     const std::vector<double> x = readMono(argv[2]);
     const auto arg = [&](int i) { return std::atof(argv[i]); };
 
@@ -171,6 +175,27 @@ int main(int argc, char* argv[]) {
             }
         }
         printTime(found, command == "silence" && any);
+    } else if (command == "switch") {
+        const double mark = arg(3);
+        const auto size = x.size();
+        const auto before = spectrum(x, frameAt(mark - 1, size), frameAt(mark, size));
+        const auto after = spectrum(x, frameAt(mark + 1.5, size), frameAt(mark + 2.5, size));
+        const auto distance = [](const std::vector<double>& a, const std::vector<double>& b) {
+            double sum = 0;
+            for (std::size_t i = 0; i < a.size(); ++i) {
+                sum += (a[i] - b[i]) * (a[i] - b[i]);
+            }
+            return sum;
+        };
+        for (std::size_t at = frameAt(mark, size); at + 4096 <= frameAt(mark + 1.5, size);
+             at += BlockFrames) {
+            const auto now = spectrum(x, at, at + 4096);
+            if (distance(now, after) < distance(now, before)) {
+                printTime(at + 4096, true);
+                return 0;
+            }
+        }
+        printTime(0, false);
     } else if (command == "gaps") {
         const auto shortest = static_cast<std::size_t>(arg(4) * Rate / 1000);
         std::size_t gaps = 0;

@@ -32,7 +32,7 @@ click Button1
 record_until "$(later 3)"
 onset=$(probe onset "$mark" -60)
 [[ $onset != none ]] || fail "Start gave no sound"
-less "$onset" "$(awk -v m="$mark" 'BEGIN { print m + 3 }')" || fail "sound only at $onset after Start at $mark"
+below "$onset" "$(awk -v m="$mark" 'BEGIN { print m + 3 }')" || fail "sound only at $onset after Start at $mark"
 ok "Start: sound $(awk -v a="$onset" -v m="$mark" 'BEGIN { printf "%.0f", (a - m) * 1000 }') ms after the click"
 
 # The slider drives the system volume: to the top, to the bottom, then to 80.
@@ -64,17 +64,17 @@ for scene in 2 8 3 7 4 5 6 1; do
     record_until "$(later 4)"
     stretch="$(awk -v m="$mark" 'BEGIN { print m + 1 }') $(awk -v m="$mark" 'BEGIN { print m + 4 }')"
     level=$(probe level $stretch)
-    less -60 "$level" || fail "scene $scene is silent ($level dBFS)"
+    below -60 "$level" || fail "scene $scene is silent ($level dBFS)"
     expected=60
     ((scene == 1)) && expected=80
     volume_near $expected || fail "scene $scene: sink volume $(sink_volume), not $expected"
     d=$(probe distance $before $stretch)
-    less 6 "$d" || fail "scene $scene sounds like the scene before it (spectral distance $d dB)"
+    below 6 "$d" || fail "scene $scene sounds like the scene before it (spectral distance $d dB)"
     distances+="$d "
     before=$stretch
 done
 same=$(probe distance $control $before)
-less "$same" 3 || fail "scene 1 sounds unlike itself (spectral distance $same dB)"
+below "$same" 3 || fail "scene 1 sounds unlike itself (spectral distance $same dB)"
 ok "each scene button changed what is heard (spectral distances in dB: $distances; scene 1 against itself: $same)"
 
 mark=$(now)
@@ -82,7 +82,7 @@ click Button1
 record_until "$(later 4)"
 quiet=$(probe silence "$mark" -90)
 [[ $quiet != none ]] || fail "Stop gave no silence"
-less "$quiet" "$(awk -v m="$mark" 'BEGIN { print m + 3 }')" || fail "silent only from $quiet after Stop at $mark"
+below "$quiet" "$(awk -v m="$mark" 'BEGIN { print m + 3 }')" || fail "silent only from $quiet after Stop at $mark"
 ok "Stop: silence $(awk -v a="$quiet" -v m="$mark" 'BEGIN { printf "%.0f", (a - m) * 1000 }') ms after the click"
 
 click CloseButton

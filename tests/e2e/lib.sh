@@ -138,7 +138,7 @@ close_message_box() {
 # Controls of the main page: the centre of each, in window coordinates
 # (the page begins 24 pixels below the window's top, under the title strip).
 declare -A control=(
-    [CloseButton]="353 12"
+    [CloseButton]="353 12" [MinButton]="336 12"
     [Button1]="185 108"
     [CheckBox2]="264 147"
     [TrackBar1]="293 120"
@@ -206,4 +206,4 @@ record_until() { wait_until 60 recorded_past "$1" || fail "the recording stalled
 probe() { "$probe" "$1" "$rec" "${@:2}"; }
 # later SECONDS: the mark that many seconds after now
 later() { awk -v a="$(now)" -v b="$1" 'BEGIN { printf "%.3f", a + b }'; }
-less() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
+below() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }

@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# whole_program.sh [OUTPUT_FILE]
+# The whole program against what people would use instead, in one run, on
+# one private sound server (null sink) and display, everything measured from
+# outside the processes: CPU and peak memory while playing, the idle cost,
+# start-up, scene switch and Stop heard at the sink, dropouts under full
+# load, and the mixer's offline throughput. Prints a table and writes it to
+# OUTPUT_FILE (default build/bench/whole_program.txt).
+# BENCH_SECONDS (default 60) is the length of each CPU measurement,
+# BENCH_STRESS_SECONDS (default 600) that of the run under load.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD:-$root/build}
+if [[ "${VERDANEL_BENCH_INNER:-}" != 1 ]]; then
+    out=${1:-$build/bench/whole_program.txt}
+    VERDANEL_BENCH_INNER=1 exec "$root/scripts/test-env.sh" desktop "$0" "$out"
+fi
+out=$1
+secs=${BENCH_SECONDS:-60}
+stress_secs=${BENCH_STRESS_SECONDS:-600}
+# The drivers of the whole-program tests: clicks, windows, the sink's recording.
+source "$root/tests/e2e/lib.sh" "$build" "$build/tests/audio_probe"
+table=$work/table
+
+row() { printf '%-46s %s\n' "$1" "$2" | tee -a "$table"; }
+
+# user+system CPU seconds of a process with all its threads, and its peak RSS.
+cpu_of() { awk -v hz="$(getconf CLK_TCK)" '{ print ($14 + $15) / hz }' "/proc/$1/stat"; }
+peak_mib() { awk '/^VmHWM/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"; }
+switches_of() { cat /proc/"$1"/task/*/status | awk '/ctxt_switches/ { n += $2 } END { print n }'; }
+streams_of() { pactl list sink-inputs | grep -c "application.process.id = \"$1\"" || true; }
+
+# measure NAME PID: CPU per minute over $secs after a few seconds of settling,
+# and the peak RSS; the process is stopped afterwards.
+measure() {
+    local name=$1 p=$2 c0 c1
+    sleep 3
+    c0=$(cpu_of "$p")
+    sleep "$secs"
+    c1=$(cpu_of "$p")
+    row "$name" "$(awk -v a="$c0" -v b="$c1" -v s="$secs" 'BEGIN { printf "%6.2f CPU s/min", (b - a) * 60 / s }')   $(peak_mib "$p") MiB peak RSS"
+    kill -TERM "$p"
+    wait "$p" 2>/dev/null || true
+}
+
+# The program in its own folder with the given settings; $pid is its process.
+program_with() {
+    make_program_folder
+    printf '%b' "$1" >"$prog/Sonvire.INI"
+    start_program
+}
+
+base=$work/base.wav
+cp "$build/DATA/A000.001" "$base"
+printf 'RIFF' | dd of="$base" bs=1 seek=0 conv=notrunc status=none
+printf 'WAVEfmt' | dd of="$base" bs=1 seek=8 conv=notrunc status=none
+printf 'data' | dd of="$base" bs=1 seek=36 conv=notrunc status=none
+mp3=$(ls "$build"/Music/*.mp3 | head -1)
+midi=$(ls "$build"/Music/*.mid | head -1)
+mkdir -p "$work/mp3" "$work/midi"
+cp "$mp3" "$work/mp3/"
+cp "$midi" "$work/midi/"
+
+{
+    echo "Verdanel whole-program benchmark, $(date -u '+%Y-%m-%d %H:%M UTC')"
+    echo "machine: $(nproc) cores, $(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo), $(awk '/MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo), $(uname -sr)"
+    echo "sound: private PulseAudio null sink at 44100 Hz; CPU over ${secs} s after 3 s of settling"
+    echo
+} | tee "$table"
+
+# CPU and memory while playing, side by side.
+hidden='[sys]\nSelection=1\nAutoPlay=On\nMusic=Off\n'
+program_with "$hidden"
+measure "verdanel: scene 1, hidden, no music" "$pid"
+AUDIODRIVER=alsa play -q "$base" repeat 10000 >/dev/null 2>&1 &
+started+=("$!")
+measure "play (sox): scene 1's base file looped" "$!"
+program_with "[sys]\nSelection=1\nAutoPlay=On\nMusic=On\nDefaultMusic=Off\nCustomMusic=On\nMusicPath=$work/mp3\n"
+measure "verdanel: scene 1 + $(basename "$mp3"), hidden" "$pid"
+mpv --no-config --no-video --really-quiet --ao=alsa --loop-file=inf "$mp3" >/dev/null 2>&1 &
+started+=("$!")
+measure "mpv: $(basename "$mp3") alone, looped" "$!"
+program_with "[sys]\nSelection=1\nAutoPlay=On\nMusic=On\nDefaultMusic=Off\nCustomMusic=On\nMusicPath=$work/midi\n"
+measure "verdanel: scene 1 + $(basename "$midi"), hidden" "$pid"
+
+# Idle: the window shown, nothing playing.
+program_with '[sys]\nSelection=1\nMusic=Off\n'
+wait_until 30 has_main_window
+sleep 3
+c0=$(cpu_of "$pid") w0=$(switches_of "$pid")
+sleep "$secs"
+c1=$(cpu_of "$pid") w1=$(switches_of "$pid")
+row "verdanel: idle, window shown" "$(awk -v a="$c0" -v b="$c1" -v s="$secs" 'BEGIN { printf "%6.2f CPU s/min", (b - a) * 60 / s }')   $(awk -v a="$w0" -v b="$w1" -v s="$secs" 'BEGIN { printf "%.1f", (b - a) / s }') wake-ups/s   $(streams_of "$pid") audio streams open"
+kill -TERM "$pid"
+wait "$pid" 2>/dev/null || true
+
+# Start-up to the window shown (the scene is loaded before it shows).
+startups=()
+program_with '[sys]\nSelection=1\nMusic=Off\n'
+kill -TERM "$pid"
+wait "$pid" 2>/dev/null || true
+for _ in $(seq 10); do
+    t0=$(date +%s%N)
+    start_program
+    until has_main_window; do sleep 0.005; done
+    t1=$(date +%s%N)
+    startups+=($(((t1 - t0) / 1000000)))
+    click CloseButton
+    wait_exit
+done
+median=$(printf '%s\n' "${startups[@]}" | sort -n | awk '{ v[NR] = $1 } END { print (v[5] + v[6]) / 2 }')
+row "start-up to window shown, scene loaded" "median $median ms of 10 (min $(printf '%s\n' "${startups[@]}" | sort -n | head -1), max $(printf '%s\n' "${startups[@]}" | sort -n | tail -1))"
+
+# Start, scene switch and Stop as heard at the sink: from the click to the
+# first sound, to the end of the first 93 ms stretch that sounds more like the
+# new scene than the old, and to silence. Five of each; the median.
+record_start
+start_program
+wait_until 30 has_main_window
+heard() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { printf "median %.0f ms of %d (max %.0f)", v[int((NR + 1) / 2)], NR, v[NR] }'; }
+ms_after() { awk -v a="$1" -v m="$2" 'BEGIN { printf "%.0f", (a - m) * 1000 }'; }
+starts=() switches=() stops=()
+for i in 1 2 3 4 5; do
+    mark=$(now); click Button1; record_until "$(later 2)"
+    starts+=("$(ms_after "$(probe onset "$mark" -60)" "$mark")")
+    # Heartbeat and stream by turns: the switch stops one and starts the other.
+    mark=$(now); click "$( ((i % 2)) && echo Button9 || echo Button2)"; record_until "$(later 3)"
+    switched=$("$probe" switch "$rec" "$mark")
+    [[ $switched != none ]] && switches+=("$(ms_after "$switched" "$mark")")
+    mark=$(now); click Button1; record_until "$(later 2)"
+    stops+=("$(ms_after "$(probe silence "$mark" -90)" "$mark")")
+done
+row "Start to sound at the sink" "$(heard "${starts[@]}")"
+row "scene switch to the new base audible" "$( ((${#switches[@]})) && heard "${switches[@]}" || echo "not recognised")"
+row "Stop to silence at the sink" "$(heard "${stops[@]}")"
+click CloseButton
+wait_exit
+record_stop
+
+# Dropouts: a scene plays for $stress_secs while stress-ng keeps both cores
+# busy; every run of 2 ms or more of digital silence in the recording is a
+# dropout (the base loops never fall silent).
+program_with "$hidden"
+sleep 3
+stress-ng --cpu "$(nproc)" --timeout "${stress_secs}s" --quiet &
+started+=("$!")
+stress=$!
+rm -f "$rec"
+record_start
+sleep "$stress_secs"
+record_until "$stress_secs"
+kill -INT "$stress" 2>/dev/null || true
+row "dropouts, ${stress_secs} s of scene 1 under stress-ng" "$("$probe" gaps "$rec" 0 2) silent gaps of >= 2 ms (CPU $(awk -v c="$(cpu_of "$pid")" 'BEGIN { printf "%.1f", c }') s in all)"
+kill -TERM "$pid"
+wait "$pid" 2>/dev/null || true
+
+# The mixer offline: four voices, one of them resampled.
+"$build/bench/mixer_bench" --benchmark_format=csv 2>/dev/null |
+    awk -F, '/^"?mixFourVoices/ { for (i = 1; i <= NF; i++) if ($i ~ /^[0-9.e+]+$/) last = $i; gsub(/"/, "", $1); printf "%-46s %.0fx real time\n", "mixer, " $1, last }' |
+    tee -a "$table"
+
+mkdir -p "$(dirname "$out")"
+cp "$table" "$out"
+echo "written to $out"

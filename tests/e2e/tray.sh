@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Auto-play at start, as a user meets it: no window, the scene heard; the
+# tray menu's Stop silences it and Show brings the window back on the main
+# page; a second copy says so, brings the first forward and plays nothing.
+# usage (inside scripts/test-env.sh desktop): tray.sh BUILD_DIR AUDIO_PROBE
+source "$(dirname "$0")/lib.sh"
+
+# The program's icon: its small window, embedded in the tray host's panel.
+tray_icon() {
+    local w
+    for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+        eval "$(xdotool getwindowgeometry --shell "$w")"
+        if ((WIDTH <= 32 && HEIGHT <= 32)); then
+            echo "$w"
+            return
+        fi
+    done
+    return 1
+}
+
+# menu ITEM: opens the icon's menu with a right click and picks the item by
+# its place (Show, Start, Stop, Music On, Music Off, Close).
+menu() {
+    local icon downs
+    icon=$(tray_icon) || fail "no tray icon"
+    eval "$(xdotool getwindowgeometry --shell "$icon")"
+    local before
+    before=$(xdotool search --onlyvisible --pid "$pid" | wc -l)
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 3
+    wait_until 10 bash -c "(( \$(xdotool search --onlyvisible --pid $pid | wc -l) > $before ))" ||
+        fail "the tray menu did not open"
+    case $1 in Show) downs=1 ;; Start) downs=2 ;; Stop) downs=3 ;; *) fail "no item $1" ;; esac
+    xdotool key $(printf 'Down %.0s' $(seq $downs)) Return
+}
+
+make_program_folder
+printf '[sys]\nSelection=1\nAutoPlay=On\nMusic=Off\n' >"$prog/Sonvire.INI"
+record_start
+mark=$(now)
+start_program
+wait_until 30 tray_icon || fail "no tray icon after start-up"
+record_until "$(later 3)"
+[[ $(probe onset "$mark" -60) != none ]] || fail "auto-play: no sound"
+has_main_window && fail "auto-play: the window is shown"
+ok "auto-play: the scene plays, no window, the icon in the tray"
+
+mark=$(now)
+menu Stop
+record_until "$(later 3)"
+quiet=$(probe silence "$mark" -90)
+[[ $quiet != none ]] && below "$quiet" "$(awk -v m="$mark" 'BEGIN { print m + 3 }')" ||
+    fail "the tray menu's Stop did not silence it"
+ok "the tray menu's Stop: silence"
+
+menu Show
+wait_until 10 has_main_window || fail "the tray menu's Show brought no window"
+mark=$(now)
+click Button1  # the Start button of the main page
+record_until "$(later 3)"
+[[ $(probe onset "$mark" -60) != none ]] || fail "after Show, Start gave no sound: not the main page"
+ok "the tray menu's Show: the window on the main page, its Start plays"
+
+click MinButton
+wait_until 10 bash -c '! [[ -n $(xdotool search --onlyvisible --pid '"$pid"' | xargs -r -n1 xdotool getwindowgeometry | grep -x "  Geometry: 371x346") ]]' ||
+    fail "Hide left the window shown"
+first=$pid
+first_messages=$messages
+messages=$work/second.log
+start_program
+second=$pid
+# Watched for a stream of its own for as long as it runs.
+while running; do
+    [[ $(pactl list sink-inputs | grep -c "application.process.id = \"$second\"") == 0 ]] ||
+        fail "the second copy opened a stream"
+done
+wait_exit
+((exit_status == 0)) || fail "the second copy ended with $exit_status"
+said=$(message_texts)
+[[ $said == *"Program already running !"* ]] || fail "the second copy said: $said"
+pid=$first messages=$first_messages
+running || fail "the first copy ended"
+wait_until 10 has_main_window || fail "the second copy did not bring the first forward"
+ok "a second copy: \"$said\", it ended without a stream; the first runs on, brought forward"
+click Button1 CloseButton
+wait_exit
+((exit_status == 0)) || fail "exit status $exit_status after Close"
