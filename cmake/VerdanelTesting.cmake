@@ -1,5 +1,11 @@
 find_package(GTest REQUIRED)
 
+# Sanitized code runs several times slower, and so do its tests.
+set(VERDANEL_TIMEOUT_FACTOR 1)
+if(VERDANEL_SANITIZE)
+    set(VERDANEL_TIMEOUT_FACTOR 4)
+endif()
+
 # verdanel_add_test(<name> SOURCES ... [LIBS ...] [ENV pulse|x11|desktop])
 #   pulse:   runs inside a private PulseAudio server with a null sink (ALSA "default" routes to it)
 #   x11:     runs inside a private Xvfb display (and a private PulseAudio server)
@@ -20,5 +26,6 @@ function(verdanel_add_test name)
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 300)
     endif()
+    math(EXPR T_TIMEOUT "${T_TIMEOUT} * ${VERDANEL_TIMEOUT_FACTOR}")
     set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT})
 endfunction()
