@@ -146,6 +146,10 @@ std::vector<double> baseLayerLevels(const QString& programDir) {
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A runtime folder of its own: a running player must not make this
+    // measurement's form a second copy that ends at once.
+    QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
     QApplication app(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: music_levels <program folder> [wav folder]\n");
