@@ -5,6 +5,7 @@ verdanel_add_test(startup_test SOURCES startup_test.cpp LIBS verdanel_app)
 verdanel_add_test(scenes_test SOURCES scenes_test.cpp LIBS verdanel_app ENV pulse)
 verdanel_add_test(scheduler_test SOURCES scheduler_test.cpp LIBS verdanel_app)
 verdanel_add_test(worker_error_test SOURCES worker_error_test.cpp LIBS verdanel_app)
+verdanel_add_test(soak_test SOURCES soak_test.cpp LIBS verdanel_app)
 verdanel_add_test(music_form_test SOURCES music_form_test.cpp
                   LIBS verdanel_app media_test_files musicgen_core)
 add_dependencies(music_form_test verdanel_music)

@@ -1,0 +1,108 @@
+// Random user actions and scheduler cycles against the whole form on the
+// capture sink, with the scheduler's seconds scaled down: no error, no crash,
+// nothing sounding after a stop, and no growth of memory. The sanitizer builds
+// run it to find races and leaks; VERDANEL_SOAK_ACTIONS sets a longer run.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <random>
+#include <vector>
+
+#include "FormOnCaptureSink.h"
+#include "MediaPlayer.h"
+#include "ProgramFolder.h"
+#include "QtTestApp.h"
+#include "TrayIcon.h"
+#include "WaveMixer.h"
+
+namespace {
+
+// Resident memory in KiB.
+long residentKiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) {
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+        }
+    }
+    return 0;
+}
+
+class Soak : public FormOnCaptureSink {};
+
+TEST_F(Soak, RandomActionsLeaveNoErrorNoSoundAfterStopAndNoGrowth) {
+    const int actions = qEnvironmentVariableIsSet("VERDANEL_SOAK_ACTIONS")
+                            ? qEnvironmentVariableIntValue("VERDANEL_SOAK_ACTIONS")
+                            : 3000;
+    ProgramFolder folder;
+    QDir(folder.path()).mkpath(QStringLiteral("Music"));
+    writeFile(folder.file("Music/a.wav"), makeWave(2205));
+    writeFile(folder.file("Music/b.wav"), makeWave(4410));
+    writeFile(folder.file("Sonvire.INI"), "[sys]\nSelection=1\n");
+    form = std::make_unique<TForm1>(folder.path());
+    form->abfTrayIcon1->setTrayAvailableCheck([] { return true; });
+    form->setSecondLength(std::chrono::microseconds(200));
+
+    std::mt19937 random(20261213);
+    const std::vector<std::function<void()>> steps = {
+        [&] { form->Button1Click(); },
+        [&] { form->SelectSound(random() % 8 + 1); },
+        [&] { form->StartClick(); },
+        [&] { form->StopClick(); },
+        [&] { form->MusicOnClick(); },
+        [&] { form->MusicOff1Click(); },
+        [&] { form->CheckBox1->click(); },
+        [&] { form->RadioButton1->setChecked(true); },
+        [&] { form->RadioButton4->setChecked(true); },
+        [&] { form->Timer2Timer(); },
+        [&] { form->TrackBar1->setValue(30 + static_cast<int>(random() % 71)); },
+        [&] { form->MinButtonClick(); },
+        [&] { form->Show1Click(); },
+        [&] { form->abfTrayIcon1DblClick(); },
+    };
+    long startKiB = 0;
+    std::vector<size_t> done;
+    for (int i = 0; i < actions; ++i) {
+        done.push_back(random() % steps.size());
+        steps[done.back()]();
+        // Let the worker run a few scaled seconds and its timer tick.
+        QCoreApplication::processEvents();
+        AudioOutput::instance().renderCapture(256);
+        if (i == actions / 10) {
+            startKiB = residentKiB();
+        }
+        if (!form->ScenePlaying && !form->MusicPlaying && i % 50 == 0) {
+            // A piece that ended just before the stop may finish its last
+            // queued moment (under a second); then all is silent.
+            AudioOutput::instance().renderCapture(44100);
+            for (float s : AudioOutput::instance().renderCapture(512)) {
+                ASSERT_EQ(s, 0.0f)
+                    << "sound after a stop, action " << i << " media "
+                    << int(form->MediaPlayer1->Mode()) << " layer1 "
+                    << form->SoundBuffer1->IsPlaying() << " steps "
+                    << ::testing::PrintToString(std::vector<size_t>(done.end() - 20, done.end()))
+                    << " scene " << form->CurrentScene << " layers "
+                    << form->SoundBuffer2->IsPlaying() << form->SoundBuffer3->IsPlaying()
+                    << form->SoundBuffer4->IsPlaying();
+            }
+        }
+    }
+    form->StopClick();
+    const long endKiB = residentKiB();
+    std::printf("%d actions; resident memory %ld KiB after the first tenth, %ld KiB at the end\n",
+                actions, startKiB, endKiB);
+    // Allocators keep some slack; a leak per action would show as steady growth.
+    EXPECT_LT(endKiB - startKiB, 16 * 1024);
+}
+
+}  // namespace
