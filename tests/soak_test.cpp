@@ -101,8 +101,12 @@ TEST_F(Soak, RandomActionsLeaveNoErrorNoSoundAfterStopAndNoGrowth) {
     const long endKiB = residentKiB();
     std::printf("%d actions; resident memory %ld KiB after the first tenth, %ld KiB at the end\n",
                 actions, startKiB, endKiB);
-    // Allocators keep some slack; a leak per action would show as steady growth.
+#ifndef __SANITIZE_ADDRESS__
+    // Allocators keep some slack; a leak per action would show as steady
+    // growth. (AddressSanitizer holds freed memory in its quarantine and finds
+    // leaks itself.)
     EXPECT_LT(endKiB - startKiB, 16 * 1024);
+#endif
 }
 
 }  // namespace
