@@ -14,6 +14,7 @@
 
 #include "BrowseEdit.h"
 #include "LinkLabel.h"
+#include "MouseDrag.h"
 #include "Skin.h"
 #include "SkinButton.h"
 #include "SkinCheckBox.h"
@@ -229,23 +230,6 @@ TEST_F(BrowseEditTest, TypingStillWorks) {
     BrowseEdit edit;
     QTest::keyClicks(&edit, QStringLiteral("/srv/tunes"));
     EXPECT_EQ(edit.text(), QStringLiteral("/srv/tunes"));
-}
-
-// Press at `from`, move by `by` with the button held, release; in global coordinates.
-void dragOn(QWidget* widget, QPoint from, QPoint by) {
-    const QPoint global = widget->mapToGlobal(from);
-    QMouseEvent press(QEvent::MouseButtonPress, from, global, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    for (int step = 1; step <= 4; ++step) {
-        const QPoint at = global + by * step / 4;
-        QMouseEvent move(QEvent::MouseMove, widget->mapFromGlobal(at), at, Qt::NoButton,
-                         Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(widget, &move);
-    }
-    QMouseEvent release(QEvent::MouseButtonRelease, widget->mapFromGlobal(global + by), global + by,
-                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &release);
 }
 
 struct DragCase {

@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include "MessageBox.h"
+#include "MouseDrag.h"
 #include "ProgramFolder.h"
 #include "QtTestApp.h"
 #include "TForm1.h"
@@ -103,24 +104,6 @@ TEST_F(Window, CutToItsShapeOnTheScreen) {
         EXPECT_EQ(shown.pixel(p.at), expected.pixel(p.at))
             << p.at.x() << "," << p.at.y() << (p.inside ? " inside" : " outside");
     }
-}
-
-// Press at `from` in `widget`, move by `by` in four steps with the button held, release.
-void dragOn(QWidget* widget, QPoint from, QPoint by) {
-    const QPoint global = widget->mapToGlobal(from);
-    QMouseEvent press(QEvent::MouseButtonPress, from, global, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    for (int step = 1; step <= 4; ++step) {
-        const QPoint at = global + by * step / 4;
-        QMouseEvent move(QEvent::MouseMove, widget->mapFromGlobal(at), at, Qt::NoButton,
-                         Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(widget, &move);
-    }
-    const QPoint end = global + by;
-    QMouseEvent release(QEvent::MouseButtonRelease, widget->mapFromGlobal(end), end, Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &release);
 }
 
 struct DragCase {
