@@ -44,7 +44,11 @@ wait_for 20 pactl info || { cat "$rt/pulse.log" >&2; exit 1; }
 pactl set-default-sink null
 
 if [[ "$mode" == x11 || "$mode" == desktop ]]; then
-    Xvfb -displayfd 9 -screen 0 1280x800x24 -nolisten tcp 9>"$rt/display" 2>"$rt/xvfb.log" &
+    # -noreset: by default the server resets when its last client leaves, and
+    # a client connecting during that reset (right after the xdpyinfo check)
+    # is refused.
+    Xvfb -displayfd 9 -screen 0 1280x800x24 -nolisten tcp -noreset \
+        9>"$rt/display" 2>"$rt/xvfb.log" &
     pids+=($!)
     wait_for 20 test -s "$rt/display" || { cat "$rt/xvfb.log" >&2; exit 1; }
     export DISPLAY=:$(head -n1 "$rt/display")
@@ -59,7 +63,7 @@ if [[ "$mode" == x11 || "$mode" == desktop ]]; then
         trayer --edge bottom --align right --widthtype pixel --width 200 --height 24 \
             --SetDockType true --expand false >"$rt/trayer.log" 2>&1 &
         pids+=($!)
-        wait_for 20 xdotool search --classname trayer
+        wait_for 20 xdotool search --classname trayer || { cat "$rt/trayer.log" >&2; exit 1; }
     fi
 fi
 "$@"
