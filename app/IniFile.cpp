@@ -88,6 +88,12 @@ QByteArray lineEndOf(const QByteArray& data) {
     return nl > 0 && data[nl - 1] == '\r' ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
 }
 
+// What ends the file's unfinished last line: a file cut after the CR of a
+// CR LF needs only the LF, or the line would end in CR CR LF.
+QByteArray unfinishedLineEnd(const QByteArray& data, const QByteArray& eol) {
+    return data.endsWith('\r') ? QByteArrayLiteral("\n") : eol;
+}
+
 // A file without any write permission bit counts as write-protected, also for
 // a user whom the system would let write anyway.
 bool writeProtected(const QString& path) {
@@ -136,12 +142,12 @@ void IniFile::WriteString(const QString& section, const QString& key, const QStr
         const qsizetype at = last.end;
         QByteArray insert = entry + eol;
         if (at == data.size() && !data.endsWith('\n')) {
-            insert = eol + entry + eol;
+            insert = unfinishedLineEnd(data, eol) + entry + eol;
         }
         data.insert(at, insert);
     } else {
         if (!data.isEmpty() && !data.endsWith('\n')) {
-            data += eol;
+            data += unfinishedLineEnd(data, eol);
         }
         data += '[' + section.toUtf8() + ']' + eol + entry + eol;
     }

@@ -60,6 +60,10 @@ TEST_F(IniFileTest, WritesReplaceInPlaceAppendToSectionAndKeepEverythingElse) {
          "Music", "Off", "[sys]\nVol1=1\nMusic=Off\n\n; tail comment\n[other]\nx = y \n"},
         {"append the section", "[other]\nx=y", "Vol8", "-1", "[other]\nx=y\n[sys]\nVol8=-1\n"},
         {"last line without line end", "[sys]\nVol1=1", "Vol2", "2", "[sys]\nVol1=1\nVol2=2\n"},
+        {"cut after the CR of the last line", "[sys]\r\nVol1=1\r", "Vol2", "2",
+         "[sys]\r\nVol1=1\r\nVol2=2\r\n"},
+        {"section after a line cut after its CR", "[other]\r\nx=y\r", "Vol8", "-1",
+         "[other]\r\nx=y\r\n[sys]\r\nVol8=-1\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
