@@ -9,8 +9,10 @@
 #include <QFile>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <functional>
 #include <random>
 #include <vector>
@@ -21,6 +23,12 @@
 #include "QtTestApp.h"
 #include "TrayIcon.h"
 #include "WaveMixer.h"
+
+#ifdef __SANITIZE_ADDRESS__
+// The sanitizer's allocator statistic (sanitizer/allocator_interface.h, whose
+// header not every compiler ships).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace {
 
@@ -37,6 +45,20 @@ long residentKiB() {
     }
     return 0;
 }
+
+// The memory watched for growth, in KiB. AddressSanitizer keeps freed memory
+// in its quarantine, so there it is what is allocated and not yet freed.
+#ifdef __SANITIZE_ADDRESS__
+constexpr const char* MemoryName = "allocated memory";
+long memoryKiB() {
+    return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+}
+#else
+constexpr const char* MemoryName = "resident memory";
+long memoryKiB() {
+    return residentKiB();
+}
+#endif
 
 class Soak : public FormOnCaptureSink {};
 
@@ -71,15 +93,19 @@ TEST_F(Soak, RandomActionsLeaveNoErrorNoSoundAfterStopAndNoGrowth) {
         [&] { form->abfTrayIcon1DblClick(); },
     };
     long startKiB = 0;
-    std::vector<size_t> done;
+    // The last steps, for the message; bounded, so as not to count as growth.
+    std::deque<size_t> done;
     for (int i = 0; i < actions; ++i) {
         done.push_back(random() % steps.size());
+        if (done.size() > 20) {
+            done.pop_front();
+        }
         steps[done.back()]();
         // Let the worker run a few scaled seconds and its timer tick.
         QCoreApplication::processEvents();
         AudioOutput::instance().renderCapture(256);
         if (i == actions / 10) {
-            startKiB = residentKiB();
+            startKiB = memoryKiB();
         }
         if (!form->ScenePlaying && !form->MusicPlaying && i % 50 == 0) {
             // A piece that ended just before the stop may finish its last
@@ -90,23 +116,19 @@ TEST_F(Soak, RandomActionsLeaveNoErrorNoSoundAfterStopAndNoGrowth) {
                     << "sound after a stop, action " << i << " media "
                     << int(form->MediaPlayer1->Mode()) << " layer1 "
                     << form->SoundBuffer1->IsPlaying() << " steps "
-                    << ::testing::PrintToString(std::vector<size_t>(done.end() - 20, done.end()))
-                    << " scene " << form->CurrentScene << " layers "
-                    << form->SoundBuffer2->IsPlaying() << form->SoundBuffer3->IsPlaying()
-                    << form->SoundBuffer4->IsPlaying();
+                    << ::testing::PrintToString(done) << " scene " << form->CurrentScene
+                    << " layers " << form->SoundBuffer2->IsPlaying()
+                    << form->SoundBuffer3->IsPlaying() << form->SoundBuffer4->IsPlaying();
             }
         }
     }
     form->StopClick();
-    const long endKiB = residentKiB();
-    std::printf("%d actions; resident memory %ld KiB after the first tenth, %ld KiB at the end\n",
-                actions, startKiB, endKiB);
-#ifndef __SANITIZE_ADDRESS__
+    const long endKiB = memoryKiB();
+    std::printf("%d actions; %s %ld KiB after the first tenth, %ld KiB at the end\n", actions,
+                MemoryName, startKiB, endKiB);
     // Allocators keep some slack; a leak per action would show as steady
-    // growth. (AddressSanitizer holds freed memory in its quarantine and finds
-    // leaks itself.)
+    // growth.
     EXPECT_LT(endKiB - startKiB, 16 * 1024);
-#endif
 }
 
 }  // namespace
