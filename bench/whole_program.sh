@@ -94,22 +94,36 @@ row "verdanel: idle, window shown" "$(awk -v a="$c0" -v b="$c1" -v s="$secs" 'BE
 kill -TERM "$pid"
 wait "$pid" 2>/dev/null || true
 
-# Start-up to the window shown (the scene is loaded before it shows).
-startups=()
+# Start-up to the window shown (the scene is loaded before it shows), timed
+# by window_probe: from just before the program is spawned to the MapNotify
+# event of its main window (an event, not a poll: late only by the probe's
+# own wake-up), and to the first frame drawn in it (a row across the window read every millisecond;
+# late by up to the longest step between two reads, which is reported).
+mapped_ms=() drawn_ms=() draw_steps=()
 program_with '[sys]\nSelection=1\nMusic=Off\n'
 kill -TERM "$pid"
 wait "$pid" 2>/dev/null || true
 for _ in $(seq 10); do
-    t0=$(date +%s%N)
-    start_program
-    until has_main_window; do sleep 0.005; done
-    t1=$(date +%s%N)
-    startups+=($(((t1 - t0) / 1000000)))
+    rm -f "$work/startup.txt"
+    VERDANEL_MESSAGE_LOG=$messages "$build/bench/window_probe" 371 346 "$prog/verdanel" \
+        >"$work/startup.txt" 2>>"$work/program.log" &
+    started+=("$!")
+    probe_pid=$!
+    wait_until 30 test -s "$work/startup.txt" || fail "no start-up figure"
+    read -r pid mapped drawn step <"$work/startup.txt"
+    started+=("$pid")
+    [[ $mapped != - && $drawn != - ]] || fail "the main window did not show"
+    mapped_ms+=("$mapped") drawn_ms+=("$drawn") draw_steps+=("$step")
     click CloseButton
-    wait_exit
+    wait_until 20 bash -c "! kill -0 $probe_pid" || fail "the program did not end"
+    wait "$probe_pid" || fail "the program ended with an error"
 done
-median=$(printf '%s\n' "${startups[@]}" | sort -n | awk '{ v[NR] = $1 } END { print (v[5] + v[6]) / 2 }')
-row "start-up to window shown, scene loaded" "median $median ms of 10 (min $(printf '%s\n' "${startups[@]}" | sort -n | head -1), max $(printf '%s\n' "${startups[@]}" | sort -n | tail -1))"
+spread() {
+    printf '%s\n' "$@" | sort -n |
+        awk '{ v[NR] = $1 } END { printf "median %.1f ms of %d (min %.1f, max %.1f)", (v[int((NR + 1) / 2)] + v[int(NR / 2) + 1]) / 2, NR, v[1], v[NR] }'
+}
+row "start-up to window mapped, scene loaded" "$(spread "${mapped_ms[@]}")"
+row "start-up to its first frame drawn" "$(spread "${drawn_ms[@]}"), read every $(printf '%s\n' "${draw_steps[@]}" | sort -n | tail -1) ms at most"
 
 # Start, scene switch and Stop as heard at the sink: from the click to the
 # first sound, to the end of the first 93 ms stretch that sounds more like the
