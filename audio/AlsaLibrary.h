@@ -40,6 +40,9 @@
     X(snd_pcm_avail_update)                 \
     X(snd_pcm_delay)                        \
     X(snd_pcm_wait)                         \
+    X(snd_pcm_poll_descriptors_count)       \
+    X(snd_pcm_poll_descriptors)             \
+    X(snd_pcm_poll_descriptors_revents)     \
     X(snd_pcm_recover)                      \
     X(snd_mixer_open)                       \
     X(snd_mixer_close)                      \

@@ -3,8 +3,13 @@
 #include "AlsaLibrary.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -15,6 +20,9 @@ constexpr snd_pcm_uframes_t kBufferFrames = 4096;
 constexpr snd_pcm_uframes_t kPeriodFrames = 2048;
 constexpr unsigned kLatencyUs = 92880;  // fallback through snd_pcm_set_params
 constexpr int kMaxRecoveries = 4;
+// A device that never reports room again is written to anyway after this.
+constexpr int kWaitLimitMs = 500;
+constexpr size_t kMaxPollFds = 8;
 constexpr uint64_t kDefaultIdleFrames = 2 * mixer::kOutputRate;
 
 snd_pcm_t* asPcm(void* p) {
@@ -34,10 +42,15 @@ AudioOutput& AudioOutput::instance() {
 }
 
 AudioOutput::AudioOutput()
-    : idleFrames_(kDefaultIdleFrames), mix_(2 * kMaxBlockFrames), pcmBlock_(2 * kMaxBlockFrames) {}
+    : idleFrames_(kDefaultIdleFrames),
+      wakeFd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
+      mix_(2 * kMaxBlockFrames),
+      pcmBlock_(2 * kMaxBlockFrames) {}
 
 AudioOutput::~AudioOutput() {
     shutdown();
+    if (wakeFd_ >= 0)
+        close(wakeFd_);
 }
 
 void AudioOutput::attachStream(std::shared_ptr<StreamSource> stream) {
@@ -46,7 +59,20 @@ void AudioOutput::attachStream(std::shared_ptr<StreamSource> stream) {
 }
 
 void AudioOutput::detachStream(const std::shared_ptr<StreamSource>& stream) {
+    const bool cut = stream->active();
     mixer_.detach(stream);
+    if (cut)
+        discardQueued();
+}
+
+void AudioOutput::discardQueued() {
+    discard_ = true;
+    interrupt();
+}
+
+void AudioOutput::interrupt() {
+    const uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = write(wakeFd_, &one, sizeof one);
 }
 
 void AudioOutput::wake() {
@@ -76,6 +102,7 @@ bool AudioOutput::available() {
 void AudioOutput::useCaptureSink(bool on) {
     std::unique_lock lock(stateMutex_);
     capture_ = on;
+    interrupt();
     if (on) {
         stateChanged_.wait(lock, [this] { return parked_; });
     } else if (mixer_.active()) {
@@ -103,6 +130,7 @@ void AudioOutput::shutdown() {
     {
         std::lock_guard guard(stateMutex_);
         quit_ = true;
+        interrupt();
         stateChanged_.notify_all();
         finished = std::move(thread_);
     }
@@ -139,6 +167,11 @@ void AudioOutput::playUntilIdle() {
         // A new sound retries a device that could not be opened or went away.
         if (wakePending_.exchange(false) && !open)
             open = openDevice();
+        if (discard_.exchange(false) && open && !mixer_.streaming() && !dropQueued()) {
+            closeDevice();
+            open = false;
+            next = Clock::now();
+        }
         const bool active = mixer_.render(mix_.data(), blockFrames_);
         idle = active ? 0 : idle + blockFrames_;
         if (idle >= idleFrames_)
@@ -146,7 +179,9 @@ void AudioOutput::playUntilIdle() {
         if (open) {
             std::transform(mix_.begin(), mix_.begin() + static_cast<ptrdiff_t>(2 * blockFrames_),
                            pcmBlock_.begin(), toPcm16);
-            if (!writeBlock(blockFrames_)) {
+            // An interrupted block is the sound being thrown away: the next
+            // turn of the loop drops the rest of it with the queue.
+            if (writeBlock(blockFrames_) == Write::Failed) {
                 closeDevice();
                 open = false;
                 next = Clock::now();
@@ -192,10 +227,13 @@ bool setHardwareParams(const alsa::Api& a, snd_pcm_t* pcm) {
 
 bool AudioOutput::openDevice() {
     const alsa::Api& a = alsa::api();
-    if (!a.snd_pcm_open || !a.snd_pcm_set_params || !a.snd_pcm_writei)
+    if (!a.snd_pcm_open || !a.snd_pcm_set_params || !a.snd_pcm_writei || !a.snd_pcm_delay ||
+        !a.snd_pcm_drop || !a.snd_pcm_prepare || !a.snd_pcm_poll_descriptors_count ||
+        !a.snd_pcm_poll_descriptors || !a.snd_pcm_poll_descriptors_revents)
         return false;
     snd_pcm_t* pcm = nullptr;
-    if (a.snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, 0) < 0)
+    // Non-blocking, so that a stop can break the wait for room in the device.
+    if (a.snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0)
         return false;
     if (!setHardwareParams(a, pcm) &&
         a.snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 2,
@@ -216,6 +254,7 @@ bool AudioOutput::openDevice() {
         a.snd_pcm_sw_params_free(sw);
     }
     pcm_ = pcm;
+    discard_ = false;
     deviceOpen_ = true;
     return true;
 }
@@ -230,7 +269,17 @@ void AudioOutput::closeDevice() {
     deviceOpen_ = false;
 }
 
-bool AudioOutput::writeBlock(size_t frames) {
+// Throws away what the device holds and makes it ready again. The sound
+// server cuts the stream where it is: a hard cut, as a stopped voice always
+// was in the mix, only without the queued tail.
+bool AudioOutput::dropQueued() {
+    const alsa::Api& a = alsa::api();
+    a.snd_pcm_drop(asPcm(pcm_));
+    ++discards_;
+    return a.snd_pcm_prepare(asPcm(pcm_)) >= 0;
+}
+
+AudioOutput::Write AudioOutput::writeBlock(size_t frames) {
     const alsa::Api& a = alsa::api();
     int failures = 0;
     for (size_t done = 0; done < frames;) {
@@ -241,11 +290,55 @@ bool AudioOutput::writeBlock(size_t frames) {
             failures = 0;
             continue;
         }
+        if (n == -EAGAIN) {
+            waitWritable();
+            if (interruptWrite())
+                return Write::Interrupted;
+            continue;
+        }
         if (n == -EPIPE)
             ++underruns_;
         if (++failures > kMaxRecoveries ||
             a.snd_pcm_recover(asPcm(pcm_), static_cast<int>(n), 1) < 0)
-            return false;
+            return Write::Failed;
     }
-    return true;
+    return Write::Done;
+}
+
+// Whether the rest of the block is not to be written: the output stops, or a
+// stop throws the queue away. A discard that a playing stream forbids is
+// forgotten here, so that the block goes out whole.
+bool AudioOutput::interruptWrite() {
+    if (quit_ || capture_)
+        return true;
+    if (!discard_)
+        return false;
+    if (!mixer_.streaming())
+        return true;
+    discard_ = false;
+    return false;
+}
+
+// Sleeps until the device has room or interrupt() is called.
+void AudioOutput::waitWritable() {
+    const alsa::Api& a = alsa::api();
+    std::array<pollfd, kMaxPollFds> fds{};
+    fds[0] = {wakeFd_, POLLIN, 0};
+    const int count =
+        std::min(a.snd_pcm_poll_descriptors_count(asPcm(pcm_)), static_cast<int>(kMaxPollFds - 1));
+    if (count <= 0 || a.snd_pcm_poll_descriptors(asPcm(pcm_), &fds[1], count) != count) {
+        a.snd_pcm_wait(asPcm(pcm_), kWaitLimitMs);
+        return;
+    }
+    if (poll(fds.data(), static_cast<nfds_t>(count + 1), kWaitLimitMs) <= 0)
+        return;
+    if (fds[0].revents & POLLIN) {
+        uint64_t wakes = 0;
+        [[maybe_unused]] const ssize_t n = read(wakeFd_, &wakes, sizeof wakes);
+    }
+    // Lets the device's plugin take note of the wake-up (the pulse plugin
+    // keeps its descriptor readable otherwise).
+    unsigned short revents = 0;
+    a.snd_pcm_poll_descriptors_revents(asPcm(pcm_), &fds[1], static_cast<unsigned>(count),
+                                       &revents);
 }

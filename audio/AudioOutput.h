@@ -5,7 +5,8 @@
 // something starts playing and closed after an idle time (about 2 s), so an
 // idle program holds no stream and makes no wake-ups. When the device can't
 // be opened or goes away, the render thread runs on silently in real time and
-// tries again when the next sound starts.
+// tries again when the next sound starts. A stop on purpose throws away what
+// the device still holds, so that it is not heard out.
 
 #include "Mixer.h"
 #include "StreamSource.h"
@@ -35,6 +36,10 @@ public:
 
     // Something has started playing: opens the device if it is closed.
     void wake();
+    // Sound was stopped on purpose: what the device still holds of it is
+    // thrown away instead of played out. Skipped while a stream plays on,
+    // which would lose its queued part.
+    void discardQueued();
     // Whether sound can go out: the capture sink is in place or the default
     // device opens.
     bool available();
@@ -47,6 +52,7 @@ public:
 
     void setIdleTimeout(std::chrono::milliseconds timeout);
     uint64_t underruns() const { return underruns_.load(); }
+    uint64_t discards() const { return discards_.load(); }
     bool deviceOpen() const { return deviceOpen_.load(); }
 
     // Stops the render thread and closes the device; a later wake() starts
@@ -54,11 +60,17 @@ public:
     void shutdown();
 
 private:
+    enum class Write { Done, Interrupted, Failed };
+
     void run();
     void playUntilIdle();
     bool openDevice();
     void closeDevice();
-    bool writeBlock(size_t frames);
+    bool dropQueued();
+    Write writeBlock(size_t frames);
+    bool interruptWrite();
+    void waitWritable();
+    void interrupt();
 
     mixer::Mixer mixer_;
 
@@ -69,7 +81,9 @@ private:
     std::atomic<bool> quit_{false};
     std::atomic<bool> capture_{false};
     std::atomic<bool> wakePending_{false};
+    std::atomic<bool> discard_{false};
     std::atomic<uint64_t> idleFrames_;
+    int wakeFd_ = -1;  // an eventfd that breaks the render thread's wait for the device
 
     // Render thread only.
     void* pcm_ = nullptr;
@@ -78,5 +92,6 @@ private:
     std::vector<int16_t> pcmBlock_;
 
     std::atomic<uint64_t> underruns_{0};
+    std::atomic<uint64_t> discards_{0};
     std::atomic<bool> deviceOpen_{false};
 };

@@ -51,6 +51,11 @@ bool Mixer::active() const {
     return activeLocked();
 }
 
+bool Mixer::streaming() const {
+    std::lock_guard guard(mutex_);
+    return std::any_of(streams_.begin(), streams_.end(), [](const auto& s) { return s->active(); });
+}
+
 bool Mixer::render(float* out, size_t frames) {
     std::fill_n(out, 2 * frames, 0.0f);
     std::lock_guard guard(mutex_);

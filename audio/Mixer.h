@@ -31,6 +31,8 @@ public:
     // playing when the block began.
     bool render(float* out, size_t frames);
     bool active() const;
+    // Whether a stream still has sound to play.
+    bool streaming() const;
 
     // The level of the whole mix, for fades: moves in a straight line from
     // where it is to `gain` over `rampFrames` frames (at once for 0).

@@ -3,6 +3,8 @@
 #include "AudioOutput.h"
 #include "WaveFormat.h"
 
+#include <utility>
+
 namespace softds {
 namespace {
 
@@ -122,8 +124,14 @@ HRESULT SecondaryBuffer::Play(uint32_t reserved, uint32_t priority, uint32_t fla
 }
 
 HRESULT SecondaryBuffer::Stop() {
-    const auto lock = theMixer().lock();
-    voice_->playing = false;
+    bool wasPlaying = false;
+    {
+        const auto lock = theMixer().lock();
+        wasPlaying = std::exchange(voice_->playing, false);
+    }
+    // A stop on purpose is not heard out, unlike a sound that ends by itself.
+    if (wasPlaying)
+        AudioOutput::instance().discardQueued();
     return DS_OK;
 }
 

@@ -76,6 +76,30 @@ TEST(AudioOutput, OpensWhileSomethingPlaysAndClosesWhenIdle) {
     UnloadDirectSoundLibrary();
 }
 
+// A stop on purpose throws away what the device holds, unless a stream plays
+// on, whose queued part would be lost; a stream cut off is a stop too.
+TEST(AudioOutput, AStopThrowsTheQueueAwayUnlessAStreamPlaysOn) {
+    LoadDirectSoundLibrary();
+    AudioOutput& output = AudioOutput::instance();
+    DirectSoundPtr device;
+    ASSERT_EQ(DirectSoundCreate(nullptr, &device, nullptr), DS_OK);
+    auto loop = silence(device, 100);
+    auto stream = std::make_shared<StreamSource>();
+    output.attachStream(stream);
+    loop->Play(0, 0, DSBPLAY_LOOPING);
+    ASSERT_TRUE(eventually([&] { return output.deviceOpen(); }));
+    const uint64_t discards = output.discards();
+
+    loop->Stop();
+    output.detachStream(stream);
+    EXPECT_TRUE(eventually([&] { return output.discards() == discards + 1; }));
+    loop->Play(0, 0, DSBPLAY_LOOPING);
+    loop->Stop();
+    EXPECT_TRUE(eventually([&] { return output.discards() == discards + 2; }));
+    EXPECT_EQ(output.discards(), discards + 2);
+    UnloadDirectSoundLibrary();
+}
+
 TEST(AudioOutput, RunsOnSilentlyWhenTheServerGoesAway) {
     LoadDirectSoundLibrary();
     AudioOutput& output = AudioOutput::instance();

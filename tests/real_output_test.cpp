@@ -4,8 +4,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -166,5 +168,125 @@ TEST(RealOutput, ALayerIsHeardOnTheSoundServer) {
     for (int i = 0; i < 3000 && AudioOutput::instance().deviceOpen(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_FALSE(AudioOutput::instance().deviceOpen());
+    UnloadDirectSoundLibrary();
+}
+
+namespace {
+
+// The left channel of the null sink's monitor, recorded from before the first
+// sound on.
+class LeftChannel {
+public:
+    LeftChannel() {
+        while (parec_.started() && samples_.empty())
+            take();
+    }
+    bool started() const { return parec_.started() && !samples_.empty(); }
+    // Records on until the first sound.
+    void untilSound() {
+        while (firstSound_ == kNone && take()) {
+        }
+    }
+    // Records on until `silentMs` of silence follow the last sound.
+    void untilSilent(int silentMs) {
+        const auto quiet = static_cast<size_t>(kRate * silentMs / 1000);
+        while ((firstSound_ == kNone || samples_.size() - lastSound_ <= quiet) && take()) {
+        }
+    }
+    // From the first sound to the last.
+    std::vector<float> sound() const {
+        if (firstSound_ == kNone)
+            return {};
+        return {samples_.begin() + static_cast<ptrdiff_t>(firstSound_),
+                samples_.begin() + static_cast<ptrdiff_t>(lastSound_)};
+    }
+
+private:
+    static constexpr size_t kNone = SIZE_MAX;
+
+    bool take() {
+        if (std::chrono::steady_clock::now() > deadline_)
+            return false;
+        pending_ += parec_.read(100);
+        const auto frames = static_cast<size_t>(pending_.size() / 4);
+        const auto* s = reinterpret_cast<const int16_t*>(pending_.constData());
+        for (size_t i = 0; i < frames; ++i) {
+            if (s[2 * i] != 0) {
+                firstSound_ = std::min(firstSound_, samples_.size());
+                lastSound_ = samples_.size() + 1;
+            }
+            samples_.push_back(s[2 * i] / 32768.0f);
+        }
+        pending_.remove(0, static_cast<qsizetype>(frames * 4));
+        return true;
+    }
+
+    Recorder parec_;
+    QByteArray pending_;
+    std::vector<float> samples_;
+    size_t firstSound_ = kNone;
+    size_t lastSound_ = 0;
+    const std::chrono::steady_clock::time_point deadline_ =
+        std::chrono::steady_clock::now() + std::chrono::seconds(60);
+};
+
+struct RealLayer {
+    explicit RealLayer(const QString& path) {
+        mixer.Loaded();
+        layer.setWaveMixer(&mixer);
+        layer.LoadFromFile(path);
+        layer.setVolume(0);
+    }
+    TWaveMixer mixer;
+    TSoundBuffer layer;
+};
+
+}  // namespace
+
+// A sound that ends by itself is heard to its last sample; a stopped one is
+// not heard out: the output throws the device's queue away and plays on.
+TEST(RealOutput, AStopThrowsTheQueueAway) {
+    int argc = 1;
+    char name[] = "real_output_test";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    LoadDirectSoundLibrary();
+    AudioOutput& output = AudioOutput::instance();
+    output.setIdleTimeout(std::chrono::milliseconds(200));
+    QTemporaryDir dir;
+    QFile file(dir.filePath("tone.wav"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    constexpr int kToneFrames = kRate / 4;
+    file.write(toneWav(1000, kToneFrames));
+    file.close();
+    RealLayer tone(file.fileName());
+    const auto lastSample = [](int back) {
+        const double x = std::sin(2 * M_PI * 1000 * (kToneFrames - 1 - back) / kRate);
+        return static_cast<float>(std::lround(0.5 * 32767 * x) / 32768.0);
+    };
+
+    for (int i = 0; i < 2; ++i) {
+        LeftChannel left;
+        ASSERT_TRUE(left.started());
+        const uint64_t discards = output.discards();
+        tone.layer.Play();
+        left.untilSilent(300);
+        const std::vector<float> heard = left.sound();
+        ASSERT_GE(heard.size(), 3u);
+        for (int back = 0; back < 3; ++back)
+            EXPECT_EQ(heard[heard.size() - 1 - static_cast<size_t>(back)], lastSample(back));
+        EXPECT_EQ(output.discards(), discards);
+        if (i == 1)
+            break;
+
+        LeftChannel looped;
+        ASSERT_TRUE(looped.started());
+        tone.layer.PlayLooped();
+        looped.untilSound();
+        tone.layer.Stop();
+        looped.untilSilent(300);
+        EXPECT_EQ(output.discards(), discards + 1);
+        EXPECT_FALSE(looped.sound().empty());
+    }
     UnloadDirectSoundLibrary();
 }
