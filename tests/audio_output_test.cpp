@@ -81,6 +81,8 @@ TEST(AudioOutput, OpensWhileSomethingPlaysAndClosesWhenIdle) {
 TEST(AudioOutput, AStopThrowsTheQueueAwayUnlessAStreamPlaysOn) {
     LoadDirectSoundLibrary();
     AudioOutput& output = AudioOutput::instance();
+    // Open throughout: a device opened afresh holds nothing to throw away.
+    output.setIdleTimeout(std::chrono::seconds(5));
     DirectSoundPtr device;
     ASSERT_EQ(DirectSoundCreate(nullptr, &device, nullptr), DS_OK);
     auto loop = silence(device, 100);
