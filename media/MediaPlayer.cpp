@@ -79,6 +79,20 @@ void TMediaPlayer::playNearlyDone(unsigned play, uint64_t endFrame) {
 
 void TMediaPlayer::Stop() {
     if (!playing_) {
+        // The tail of a play that has ended may still be queued. It goes
+        // once control is back in the event loop, unless a Play comes first:
+        // an advance (stop, close, open, play in one go) keeps it, so that
+        // the next file follows without a gap.
+        if (releaseTimer_.isActive()) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, play = play_] {
+                    if (play == play_ && !playing_) {
+                        releaseStream();
+                    }
+                },
+                Qt::QueuedConnection);
+        }
         return;
     }
     stoppedAtMs_ = playedMs();

@@ -43,6 +43,8 @@ public:
     // Plays the open file from where it stands; returns at once.
     void Play();
     // Cuts a running play short; its notice (if it asked for one) follows.
+    // After a play has ended, silences what it still has queued, unless a
+    // Play follows before control returns to the event loop.
     void Stop();
     void Close();
 
@@ -88,6 +90,7 @@ private:
     bool playing_ = false;
     bool notifyPlay_ = false;
     TMPNotifyValues notifyValue_ = TMPNotifyValues::nvSuccessful;
-    // Lets the tail of an ended file play out before the stream goes.
+    // Lets the tail of an ended file play out before the stream goes; runs
+    // while such a tail may be queued.
     QTimer releaseTimer_;
 };

@@ -137,6 +137,21 @@ TEST_F(Player, StopCutsThePlayShortAndItsNoticeFollows) {
     EXPECT_EQ(notices, 1);
 }
 
+TEST_F(Player, StopAfterThePlayHasEndedSilencesItsQueuedTail) {
+    start(wav("a.wav", 0.5, 441));
+    listenUntil([&] { return notices > 0; });
+    ASSERT_GT(player.QueuedFrames(), 0u);
+    player.setNotify(false);
+    player.Stop();
+    player.Close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(player.QueuedFrames(), 0u);
+    for (float s : AudioOutput::instance().renderCapture(4096)) {
+        ASSERT_EQ(s, 0.0f);
+    }
+    EXPECT_EQ(notices, 1);
+}
+
 TEST_F(Player, PlaysMidiWithTheSoundFont) {
     const QString tune = dir.filePath("tune.mid");
     writeFile(tune, midiFile(2, 250000));

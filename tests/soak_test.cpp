@@ -108,9 +108,6 @@ TEST_F(Soak, RandomActionsLeaveNoErrorNoSoundAfterStopAndNoGrowth) {
             startKiB = memoryKiB();
         }
         if (!form->ScenePlaying && !form->MusicPlaying && i % 50 == 0) {
-            // A piece that ended just before the stop may finish its last
-            // queued moment (under a second); then all is silent.
-            AudioOutput::instance().renderCapture(44100);
             for (float s : AudioOutput::instance().renderCapture(512)) {
                 ASSERT_EQ(s, 0.0f)
                     << "sound after a stop, action " << i << " media "
