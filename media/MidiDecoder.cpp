@@ -1,13 +1,12 @@
 #include "MidiDecoder.h"
 #include "MidiGain.h"
 
+#include "FluidSynthLibrary.h"
 #include "MediaError.h"
 #include "MidiDuration.h"
 
 #include <QFile>
 #include <QFileInfo>
-
-#include <fluidsynth.h>
 
 #include <algorithm>
 #include <cmath>
@@ -20,48 +19,50 @@ namespace {
 constexpr size_t kMaxTailFrames = 3 * MusicDecoder::kRate;
 constexpr float kSilence = 1e-4f;
 
-void quietenSynthLog() {
+void quietenSynthLog(const fluidsynth::Api& fluid) {
     static std::once_flag once;
-    std::call_once(once, [] {
+    std::call_once(once, [&fluid] {
         for (int level : {FLUID_WARN, FLUID_INFO, FLUID_DBG}) {
-            fluid_set_log_function(level, nullptr, nullptr);
+            fluid.fluid_set_log_function(level, nullptr, nullptr);
         }
     });
 }
 
-template <typename T, void (*Free)(T*)>
-struct Deleter {
-    void operator()(T* p) const { Free(p); }
-};
+template <typename T>
+using Owned = std::unique_ptr<T, void (*)(T*)>;
 
 class MidiDecoder final : public MusicDecoder {
 public:
-    MidiDecoder(const QString& path, const QByteArray& content, const QString& soundFont,
-                int64_t lengthMs)
-        : lengthMs_(lengthMs) {
-        quietenSynthLog();
-        settings_.reset(new_fluid_settings());
-        fluid_settings_setnum(settings_.get(), "synth.sample-rate", kRate);
+    MidiDecoder(const fluidsynth::Api& fluid, const QString& path, const QByteArray& content,
+                const QString& soundFont, int64_t lengthMs)
+        : fluid_(fluid),
+          settings_(nullptr, fluid.delete_fluid_settings),
+          synth_(nullptr, fluid.delete_fluid_synth),
+          player_(nullptr, fluid.delete_fluid_player),
+          lengthMs_(lengthMs) {
+        quietenSynthLog(fluid);
+        settings_.reset(fluid.new_fluid_settings());
+        fluid.fluid_settings_setnum(settings_.get(), "synth.sample-rate", kRate);
         // The player's clock is the rendered samples, so decoding ahead of
         // the output keeps the music's timing.
-        fluid_settings_setstr(settings_.get(), "player.timing-source", "sample");
-        fluid_settings_setnum(settings_.get(), "synth.gain", kMidiSynthGain);
-        fluid_settings_setint(settings_.get(), "synth.threadsafe-api", 0);
-        fluid_settings_setint(settings_.get(), "synth.lock-memory", 0);
-        synth_.reset(new_fluid_synth(settings_.get()));
+        fluid.fluid_settings_setstr(settings_.get(), "player.timing-source", "sample");
+        fluid.fluid_settings_setnum(settings_.get(), "synth.gain", kMidiSynthGain);
+        fluid.fluid_settings_setint(settings_.get(), "synth.threadsafe-api", 0);
+        fluid.fluid_settings_setint(settings_.get(), "synth.lock-memory", 0);
+        synth_.reset(fluid.new_fluid_synth(settings_.get()));
         if (!synth_) {
             throw cannotPlay(path, QStringLiteral("the MIDI synthesizer cannot be started"));
         }
-        if (fluid_synth_sfload(synth_.get(), QFile::encodeName(soundFont).constData(), 1) ==
+        if (fluid.fluid_synth_sfload(synth_.get(), QFile::encodeName(soundFont).constData(), 1) ==
             FLUID_FAILED) {
             throw cannotPlay(path,
                              QStringLiteral("the SoundFont %1 cannot be loaded").arg(soundFont));
         }
-        player_.reset(new_fluid_player(synth_.get()));
+        player_.reset(fluid.new_fluid_player(synth_.get()));
         if (!player_ ||
-            fluid_player_add_mem(player_.get(), content.constData(), size_t(content.size())) !=
-                FLUID_OK ||
-            fluid_player_play(player_.get()) != FLUID_OK) {
+            fluid.fluid_player_add_mem(player_.get(), content.constData(),
+                                       size_t(content.size())) != FLUID_OK ||
+            fluid.fluid_player_play(player_.get()) != FLUID_OK) {
             throw cannotPlay(path, QStringLiteral("the MIDI player cannot be started"));
         }
     }
@@ -70,8 +71,8 @@ public:
         if (ended_) {
             return 0;
         }
-        fluid_synth_write_float(synth_.get(), int(count), frames, 0, 2, frames, 1, 2);
-        if (fluid_player_get_status(player_.get()) == FLUID_PLAYER_DONE) {
+        fluid_.fluid_synth_write_float(synth_.get(), int(count), frames, 0, 2, frames, 1, 2);
+        if (fluid_.fluid_player_get_status(player_.get()) == FLUID_PLAYER_DONE) {
             tailFrames_ += count;
             const float peak =
                 std::abs(*std::max_element(frames, frames + 2 * count, [](float a, float b) {
@@ -86,9 +87,10 @@ public:
 
 private:
     // Declared in creation order: destroyed player first, settings last.
-    std::unique_ptr<fluid_settings_t, Deleter<fluid_settings_t, delete_fluid_settings>> settings_;
-    std::unique_ptr<fluid_synth_t, Deleter<fluid_synth_t, delete_fluid_synth>> synth_;
-    std::unique_ptr<fluid_player_t, Deleter<fluid_player_t, delete_fluid_player>> player_;
+    const fluidsynth::Api& fluid_;
+    Owned<fluid_settings_t> settings_;
+    Owned<fluid_synth_t> synth_;
+    Owned<fluid_player_t> player_;
     int64_t lengthMs_;
     size_t tailFrames_ = 0;
     bool ended_ = false;
@@ -114,5 +116,10 @@ std::unique_ptr<MusicDecoder> openMidiDecoder(const QString& path, const QByteAr
         throw cannotPlay(
             path, QStringLiteral("no General MIDI SoundFont is installed at %1").arg(soundFont));
     }
-    return std::make_unique<MidiDecoder>(path, content, soundFont, *length);
+    const fluidsynth::Api* fluid = fluidsynth::api();
+    if (!fluid) {
+        throw cannotPlay(path, QStringLiteral("the MIDI synthesizer library %1 cannot be loaded")
+                                   .arg(QLatin1StringView(fluidsynth::Soname)));
+    }
+    return std::make_unique<MidiDecoder>(*fluid, path, content, soundFont, *length);
 }
