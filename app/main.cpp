@@ -1,4 +1,5 @@
 #include <QGuiApplication>
+#include <QTimer>
 
 #include "Application.h"
 #include "DSound.h"
@@ -21,7 +22,6 @@ int main(int argc, char* argv[]) {
     if (form.Terminated) {
         return 0;
     }
-    const std::unique_ptr<Mpris> mediaControls = connectMediaControls(form);
     // A signal or the end of the desktop session closes through CloseProg as well.
     app.closeOnSignals([&form] { form.close(); });
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &form, [&form] { form.close(); });
@@ -29,5 +29,9 @@ int main(int argc, char* argv[]) {
     if (!form.StartedHidden && !form.isVisible()) {
         form.show();
     }
+    // Nothing on screen needs the media controls: they register on the bus
+    // once the loop runs, after the window has been mapped.
+    std::unique_ptr<Mpris> mediaControls;
+    QTimer::singleShot(0, &form, [&] { mediaControls = connectMediaControls(form); });
     return QApplication::exec();
 }
