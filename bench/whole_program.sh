@@ -96,10 +96,12 @@ wait "$pid" 2>/dev/null || true
 
 # Start-up to the window shown (the scene is loaded before it shows), timed
 # by window_probe: from just before the program is spawned to the MapNotify
-# event of its main window (an event, not a poll: late only by the probe's
-# own wake-up), and to the first frame drawn in it (a row across the window read every millisecond;
-# late by up to the longest step between two reads, which is reported).
-mapped_ms=() drawn_ms=() draw_steps=()
+# event of its main window (an event, not a poll: late only by the probe's own
+# wake-up), and to the first frame drawn in it (a row across the window read
+# every millisecond: late by up to the longest step between two reads, which
+# is reported). The processor time the program had used by the map varies far
+# less than the times on a shared, loaded machine.
+mapped_ms=() drawn_ms=() draw_steps=() cpu_ms=()
 program_with '[sys]\nSelection=1\nMusic=Off\n'
 kill -TERM "$pid"
 wait "$pid" 2>/dev/null || true
@@ -110,10 +112,10 @@ for _ in $(seq 10); do
     started+=("$!")
     probe_pid=$!
     wait_until 30 test -s "$work/startup.txt" || fail "no start-up figure"
-    read -r pid mapped drawn step <"$work/startup.txt"
+    read -r pid mapped drawn step cpu <"$work/startup.txt"
     started+=("$pid")
     [[ $mapped != - && $drawn != - ]] || fail "the main window did not show"
-    mapped_ms+=("$mapped") drawn_ms+=("$drawn") draw_steps+=("$step")
+    mapped_ms+=("$mapped") drawn_ms+=("$drawn") draw_steps+=("$step") cpu_ms+=("$cpu")
     click CloseButton
     wait_until 20 bash -c "! kill -0 $probe_pid" || fail "the program did not end"
     wait "$probe_pid" || fail "the program ended with an error"
@@ -124,6 +126,7 @@ spread() {
 }
 row "start-up to window mapped, scene loaded" "$(spread "${mapped_ms[@]}")"
 row "start-up to its first frame drawn" "$(spread "${drawn_ms[@]}"), read every $(printf '%s\n' "${draw_steps[@]}" | sort -n | tail -1) ms at most"
+row "CPU used by start-up up to the map" "$(spread "${cpu_ms[@]}")"
 
 # Start, scene switch and Stop as heard at the sink: from the click to the
 # first sound, to the end of the first 93 ms stretch that sounds more like the

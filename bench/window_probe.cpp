@@ -5,8 +5,11 @@
 //
 // The program's output goes to this probe's standard error. As soon as both
 // times are known, one line goes to standard output:
-//   PID MAPPED_MS DRAWN_MS DRAWN_STEP_MS
+//   PID MAPPED_MS DRAWN_MS DRAWN_STEP_MS CPU_MS
 // and the probe stays until the program ends, with the program's exit status.
+// CPU_MS is the processor time the program's threads had used when its window
+// was mapped (the scheduler's count in nanoseconds, of the threads still
+// alive then): on a shared, loaded machine it varies far less than the times.
 //
 // The map is seen as an event (MapNotify on the root window, which every
 // top-level window sends on a display without a window manager), not by
@@ -26,6 +29,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -97,9 +102,25 @@ bool rowDrawn(xcb_connection_t* c, xcb_window_t w, int width, int height) {
     return false;
 }
 
+// The run time of every thread of the process so far, in milliseconds.
+double cpuMs(pid_t pid) {
+    std::error_code error;
+    double ns = 0;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        std::ifstream schedstat(task.path() / "schedstat");
+        double run = 0;
+        if (schedstat >> run) {
+            ns += run;
+        }
+    }
+    return ns / 1e6;
+}
+
 // Waits for the map of a window of the given size that belongs to pid.
 std::optional<xcb_window_t> awaitMap(xcb_connection_t* c, pid_t pid, int width, int height,
-                                     Clock::time_point start, Clock::time_point& mapped) {
+                                     Clock::time_point start, Clock::time_point& mapped,
+                                     double& cpu) {
     const xcb_atom_t pidAtom = atom(c, "_NET_WM_PID");
     const int fd = xcb_get_file_descriptor(c);
     while (Clock::now() - start < GiveUp) {
@@ -119,10 +140,12 @@ std::optional<xcb_window_t> awaitMap(xcb_connection_t* c, pid_t pid, int width, 
             continue;
         }
         const auto at = Clock::now();
+        const double used = cpuMs(pid);
         const xcb_window_t w = reinterpret_cast<xcb_map_notify_event_t*>(event.get())->window;
         if (windowPid(c, w, pidAtom) == static_cast<std::uint32_t>(pid) &&
             hasSize(c, w, width, height)) {
             mapped = at;
+            cpu = used;
             return w;
         }
     }
@@ -168,11 +191,14 @@ int main(int argc, char* argv[]) {
     }
 
     std::string mappedText = "-";
+    std::string cpuText = "-";
     std::string drawnText = "-";
     double longestStep = 0;
     Clock::time_point mapped;
-    if (const auto window = awaitMap(c, pid, width, height, start, mapped)) {
+    double cpu = 0;
+    if (const auto window = awaitMap(c, pid, width, height, start, mapped, cpu)) {
         mappedText = std::to_string(msBetween(start, mapped));
+        cpuText = std::to_string(cpu);
         auto previous = mapped;
         while (Clock::now() - start < GiveUp) {
             const bool drawn = rowDrawn(c, *window, width, height);
@@ -186,8 +212,8 @@ int main(int argc, char* argv[]) {
             std::this_thread::sleep_for(DrawPoll);
         }
     }
-    std::printf("%d %s %s %.3f\n", static_cast<int>(pid), mappedText.c_str(), drawnText.c_str(),
-                longestStep);
+    std::printf("%d %s %s %.3f %s\n", static_cast<int>(pid), mappedText.c_str(), drawnText.c_str(),
+                longestStep, cpuText.c_str());
     std::fflush(stdout);
 
     int status = 0;
