@@ -27,12 +27,13 @@ mark=$(now)
 record_until "$(later 1)"
 [[ $(probe level "$mark" "$(later 0)") == -200.0 ]] || fail "sound before Start"
 
+allowed=$(scaled 3)
 mark=$(now)
 click Button1
-record_until "$(later 3)"
+record_until "$(later "$allowed")"
 onset=$(probe onset "$mark" -60)
 [[ $onset != none ]] || fail "Start gave no sound"
-below "$onset" "$(awk -v m="$mark" 'BEGIN { print m + 3 }')" || fail "sound only at $onset after Start at $mark"
+below "$onset" "$(plus "$mark" "$allowed")" || fail "sound only at $onset after Start at $mark"
 ok "Start: sound $(awk -v a="$onset" -v m="$mark" 'BEGIN { printf "%.0f", (a - m) * 1000 }') ms after the click"
 
 # The slider drives the system volume: to the top, to the bottom, then to 80.
@@ -53,7 +54,9 @@ click CheckBox2
 # per-scene volume goes with it (80 stays with scene 1, the others have 60).
 # The order puts scenes of like spectra (waterfall and beach, rain and storm)
 # apart: over a few seconds their spectra differ less than the beach's waves
-# vary. Scene 1 heard twice shows how alike one scene is to itself.
+# vary. Scene 1 heard twice shows how alike one scene is to itself. Each is
+# heard for 3 s from when the switch has surely been made.
+settle=$(scaled 1)
 first=$(now)
 record_until "$(later 3)"
 before="$first $(now)"
@@ -61,8 +64,8 @@ control="$before"
 for scene in 2 8 3 7 4 5 6 1; do
     mark=$(now)
     click "${scene_buttons[scene - 1]}"
-    record_until "$(later 4)"
-    stretch="$(awk -v m="$mark" 'BEGIN { print m + 1 }') $(awk -v m="$mark" 'BEGIN { print m + 4 }')"
+    record_until "$(later "$(plus "$settle" 3)")"
+    stretch="$(plus "$mark" "$settle") $(plus "$mark" "$(plus "$settle" 3)")"
     level=$(probe level $stretch)
     below -60 "$level" || fail "scene $scene is silent ($level dBFS)"
     expected=60
@@ -79,10 +82,10 @@ ok "each scene button changed what is heard (spectral distances in dB: $distance
 
 mark=$(now)
 click Button1
-record_until "$(later 4)"
+record_until "$(later "$(plus "$allowed" 1)")"
 quiet=$(probe silence "$mark" -90)
 [[ $quiet != none ]] || fail "Stop gave no silence"
-below "$quiet" "$(awk -v m="$mark" 'BEGIN { print m + 3 }')" || fail "silent only from $quiet after Stop at $mark"
+below "$quiet" "$(plus "$mark" "$allowed")" || fail "silent only from $quiet after Stop at $mark"
 ok "Stop: silence $(awk -v a="$quiet" -v m="$mark" 'BEGIN { printf "%.0f", (a - m) * 1000 }') ms after the click"
 
 click CloseButton

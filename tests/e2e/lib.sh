@@ -13,6 +13,10 @@ rec=$work/sink.raw
 started=()  # every process this script started, stopped again on exit
 pid=        # the program under test
 bytes_per_second=176400
+# Sanitizer builds run the program several times slower: every latency a check
+# allows it is multiplied by this factor (4 there, see
+# cmake/VerdanelTesting.cmake); the normal build checks them as written.
+time_factor=${VERDANEL_TIME_FACTOR:-1}
 
 cleanup() {
     local status=$?
@@ -204,6 +208,10 @@ recorded_past() { awk -v b="$(stat -c %s "$rec")" -v r=$bytes_per_second -v t="$
 record_until() { wait_until 60 recorded_past "$1" || fail "the recording stalled"; }
 
 probe() { "$probe" "$1" "$rec" "${@:2}"; }
+# scaled SECONDS: a latency allowed the program, widened in sanitizer builds
+scaled() { awk -v s="$1" -v f="$time_factor" 'BEGIN { print s * f }'; }
+# plus MARK SECONDS: the mark that many seconds after MARK
+plus() { awk -v m="$1" -v s="$2" 'BEGIN { printf "%.3f", m + s }'; }
 # later SECONDS: the mark that many seconds after now
 later() { awk -v a="$(now)" -v b="$1" 'BEGIN { printf "%.3f", a + b }'; }
 below() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
