@@ -1,11 +1,10 @@
 #include "SndFileDecoder.h"
 
 #include "MediaError.h"
+#include "SndFileLibrary.h"
 #include "StereoResampler.h"
 
 #include <QFile>
-
-#include <sndfile.h>
 
 #include <algorithm>
 #include <memory>
@@ -17,7 +16,8 @@ namespace {
 
 class SndFileDecoder final : public MusicDecoder {
 public:
-    SndFileDecoder(SNDFILE* file, const SF_INFO& info) : file_(file, &sf_close), info_(info) {
+    SndFileDecoder(const sndfile::Api& sf, SNDFILE* file, const SF_INFO& info)
+        : sf_(sf), file_(file, sf.sf_close), info_(info) {
         if (info_.samplerate != kRate) {
             resampler_.emplace(info_.samplerate,
                                [this](float* out, size_t count) { return readNative(out, count); });
@@ -38,11 +38,11 @@ private:
         const size_t channels = size_t(info_.channels);
         if (channels == 2) {
             return size_t(
-                std::max<sf_count_t>(0, sf_readf_float(file_.get(), out, sf_count_t(count))));
+                std::max<sf_count_t>(0, sf_.sf_readf_float(file_.get(), out, sf_count_t(count))));
         }
         scratch_.resize(count * channels);
         const sf_count_t got = std::max<sf_count_t>(
-            0, sf_readf_float(file_.get(), scratch_.data(), sf_count_t(count)));
+            0, sf_.sf_readf_float(file_.get(), scratch_.data(), sf_count_t(count)));
         for (sf_count_t i = 0; i < got; ++i) {
             const float* in = &scratch_[size_t(i) * channels];
             out[2 * i] = in[0];
@@ -51,6 +51,7 @@ private:
         return size_t(got);
     }
 
+    const sndfile::Api& sf_;
     std::unique_ptr<SNDFILE, int (*)(SNDFILE*)> file_;
     SF_INFO info_;
     std::vector<float> scratch_;
@@ -60,20 +61,25 @@ private:
 }  // namespace
 
 std::unique_ptr<MusicDecoder> openSndFileDecoder(const QString& path) {
+    const sndfile::Api* const sf = sndfile::api();
+    if (!sf) {
+        throw cannotPlay(path, QStringLiteral("the sound file library %1 cannot be loaded")
+                                   .arg(QLatin1StringView(sndfile::Soname)));
+    }
     SF_INFO info{};
-    SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+    SNDFILE* file = sf->sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
     if (!file) {
         throw cannotPlay(path, QStringLiteral("not a sound file that can be played (%1)")
-                                   .arg(QString::fromUtf8(sf_strerror(nullptr)).trimmed()));
+                                   .arg(QString::fromUtf8(sf->sf_strerror(nullptr)).trimmed()));
     }
     if (info.channels < 1 || info.samplerate < 1) {
-        sf_close(file);
+        sf->sf_close(file);
         throw cannotPlay(path, QStringLiteral("the file holds no sound"));
     }
     // Scaled float reads keep integer formats at full scale 1.0.
-    sf_command(file, SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
+    sf->sf_command(file, SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
     try {
-        return std::make_unique<SndFileDecoder>(file, info);
+        return std::make_unique<SndFileDecoder>(*sf, file, info);
     } catch (const std::runtime_error& e) {
         throw cannotPlay(path, QStringLiteral("its sample rate of %1 Hz cannot be converted (%2)")
                                    .arg(info.samplerate)
