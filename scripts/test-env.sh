@@ -10,11 +10,16 @@ mode=$1; shift
 rt=$(mktemp -d /tmp/verdanel-env.XXXXXX)
 chmod 700 "$rt"
 pids=()
+# Whether a server started here has not been reaped yet: a test may end one
+# (the sound server), and its number then goes to other processes in time.
+ours() { [[ $(awk '/^PPid:/ { print $2 }' "/proc/$1/status" 2>/dev/null) == "$$" ]]; }
 cleanup() {
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; done
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+        ours "${pids[i]}" && kill "${pids[i]}" 2>/dev/null
+    done
     for pid in "${pids[@]}"; do
-        for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-        kill -9 "$pid" 2>/dev/null
+        for _ in $(seq 50); do ours "$pid" || break; sleep 0.1; done
+        ours "$pid" && kill -9 "$pid" 2>/dev/null
     done
     rm -rf "$rt"
 }

@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
 # Bad input met by the whole program (the readers' own tests cover each
-# malformation in detail): a garbage settings file and malformed data files.
-# Each gives a message or the default, the program runs on and plays what is
-# sound, and nothing is lost.
+# malformation in detail): a garbage settings file, malformed data files,
+# malformed and vanished music files. Each gives a message or the default,
+# the program runs on and plays what is sound, and nothing is lost.
 # usage (inside scripts/test-env.sh desktop): bad_input.sh BUILD_DIR AUDIO_PROBE
 source "$(dirname "$0")/lib.sh"
+
+alive() { # alive WHAT: the program still runs, or how it ended
+    running || { wait_exit 0; fail "$1: the program ended (exit status $exit_status)"; }
+}
 
 plays() { # plays WHAT: Start, sound within 3 s, Stop
     local mark
     mark=$(now)
     click Button1
     record_until "$(later 3)"
+    alive "$1"
     [[ $(probe onset "$mark" -60) != none ]] || fail "$1: no sound after Start"
     click Button1
 }
@@ -51,7 +56,7 @@ wait_message 2
 ok "malformed data: \"$first\" at start-up, \"$message\" for scene 3"
 click Button3
 plays "malformed data, scene 2"
-running || fail "malformed data: the program ended"
+alive "malformed data"
 [[ $(cd "$prog/DATA" && md5sum C* D* E* F* G* H*) == "$sums" ]] ||
     fail "malformed data: a sound data file changed"
 for f in A000.002 B000.002; do
@@ -65,3 +70,25 @@ click CloseButton
 wait_exit
 ((exit_status == 0)) || fail "malformed data: exit status $exit_status"
 ok "malformed data: the other scenes play, nothing else changed, Close ends it"
+
+# Music: a text file named .mid, a cut MP3, an empty WAV (not even listed),
+# and a file removed after the scan.
+make_program_folder
+custom=$work/custom
+mkdir -p "$custom"
+echo "not a tune" >"$custom/A text.mid"
+head -c 2000 "$(ls "$build_dir"/Music/*.mp3 | head -1)" >"$custom/B cut.mp3"
+: >"$custom/C empty.wav"
+cp "$(ls "$build_dir"/Music/*.mid | head -1)" "$custom/D gone.mid"
+printf '[sys]\nSelection=1\nMusic=On\nDefaultMusic=Off\nCustomMusic=On\nMusicPath=%s\n' "$custom" >"$prog/Sonvire.INI"
+start_program
+wait_until 30 has_main_window || fail "bad music: no window"
+rm "$custom/D gone.mid"
+for round in 1 2 3 4; do
+    plays "bad music, round $round"
+    alive "bad music, round $round"
+done
+ok "bad music files: $(message_texts | wc -l) messages ($(message_texts | sort -u | tr '\n' '|')), the scene plays on every Start"
+click CloseButton
+wait_exit
+((exit_status == 0)) || fail "bad music: exit status $exit_status"

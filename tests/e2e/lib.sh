@@ -18,12 +18,19 @@ bytes_per_second=176400
 # cmake/VerdanelTesting.cmake); the normal build checks them as written.
 time_factor=${VERDANEL_TIME_FACTOR:-1}
 
+# Whether a process this script started has not been reaped yet. The number
+# of one that has ended goes to other processes in time, also to other tests'
+# programs (and a signal to a thread's number reaches its whole process).
+ours() { [[ $(awk '/^PPid:/ { print $2 }' "/proc/$1/status" 2>/dev/null) == "$$" ]]; }
+
 cleanup() {
     local status=$?
-    for p in "${started[@]}"; do kill -TERM "$p" 2>/dev/null || true; done
     for p in "${started[@]}"; do
-        for _ in $(seq 50); do kill -0 "$p" 2>/dev/null || break; sleep 0.1; done
-        kill -KILL "$p" 2>/dev/null || true
+        if ours "$p"; then kill -TERM "$p" 2>/dev/null || true; fi
+    done
+    for p in "${started[@]}"; do
+        for _ in $(seq 50); do ours "$p" || break; sleep 0.1; done
+        if ours "$p"; then kill -KILL "$p" 2>/dev/null || true; fi
     done
     if ((status == 0)) && [[ -z ${KEEP_E2E:-} ]]; then
         rm -rf "$work"
