@@ -141,6 +141,7 @@ void AudioOutput::shutdown() {
 }
 
 void AudioOutput::run() {
+    priority_ = realtime::raiseCallingThread();
     std::unique_lock lock(stateMutex_);
     while (!quit_) {
         parked_ = true;

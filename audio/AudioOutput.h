@@ -9,6 +9,7 @@
 // the device still holds, so that it is not heard out.
 
 #include "Mixer.h"
+#include "RealtimePriority.h"
 #include "StreamSource.h"
 
 #include <atomic>
@@ -54,6 +55,8 @@ public:
     uint64_t underruns() const { return underruns_.load(); }
     uint64_t discards() const { return discards_.load(); }
     bool deviceOpen() const { return deviceOpen_.load(); }
+    // What the render thread was granted when it last started.
+    realtime::Granted renderPriority() const { return priority_.load(); }
 
     // Stops the render thread and closes the device; a later wake() starts
     // them again.
@@ -94,4 +97,5 @@ private:
     std::atomic<uint64_t> underruns_{0};
     std::atomic<uint64_t> discards_{0};
     std::atomic<bool> deviceOpen_{false};
+    std::atomic<realtime::Granted> priority_{realtime::Granted::None};
 };

@@ -156,20 +156,31 @@ record_stop
 
 # Dropouts: a scene plays for $stress_secs while stress-ng keeps both cores
 # busy; every run of 2 ms or more of digital silence in the recording is a
-# dropout (the base loops never fall silent).
+# dropout (the base loops never fall silent). `play` looping the same base
+# under the same load tells the sound server's gaps from the program's.
+# dropouts NAME PID: the process is stopped afterwards.
+dropouts() {
+    local name=$1 p=$2 stress
+    sleep 3
+    stress-ng --cpu "$(nproc)" --timeout "${stress_secs}s" --quiet &
+    started+=("$!")
+    stress=$!
+    rm -f "$rec"
+    record_start
+    sleep "$stress_secs"
+    record_until "$stress_secs"
+    kill -INT "$stress" 2>/dev/null || true
+    wait "$stress" 2>/dev/null || true
+    row "dropouts, ${stress_secs} s of $name under stress-ng" "$("$probe" gaps "$rec" 0 2) silent gaps of >= 2 ms (CPU $(awk -v c="$(cpu_of "$p")" 'BEGIN { printf "%.1f", c }') s in all)"
+    record_stop
+    kill -TERM "$p"
+    wait "$p" 2>/dev/null || true
+}
 program_with "$hidden"
-sleep 3
-stress-ng --cpu "$(nproc)" --timeout "${stress_secs}s" --quiet &
+dropouts "scene 1" "$pid"
+AUDIODRIVER=alsa play -q "$base" repeat 10000 >/dev/null 2>&1 &
 started+=("$!")
-stress=$!
-rm -f "$rec"
-record_start
-sleep "$stress_secs"
-record_until "$stress_secs"
-kill -INT "$stress" 2>/dev/null || true
-row "dropouts, ${stress_secs} s of scene 1 under stress-ng" "$("$probe" gaps "$rec" 0 2) silent gaps of >= 2 ms (CPU $(awk -v c="$(cpu_of "$pid")" 'BEGIN { printf "%.1f", c }') s in all)"
-kill -TERM "$pid"
-wait "$pid" 2>/dev/null || true
+dropouts "play (sox), scene 1's base" "$!"
 
 # The mixer offline: four voices, one of them resampled.
 "$build/bench/mixer_bench" --benchmark_format=csv 2>/dev/null |

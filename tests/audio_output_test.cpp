@@ -5,8 +5,11 @@
 #include "WaveFormat.h"
 
 #include <chrono>
+#include <filesystem>
+#include <string>
 #include <thread>
 
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -99,6 +102,29 @@ TEST(AudioOutput, AStopThrowsTheQueueAwayUnlessAStreamPlaysOn) {
     loop->Stop();
     EXPECT_TRUE(eventually([&] { return output.discards() == discards + 2; }));
     EXPECT_EQ(output.discards(), discards + 2);
+    UnloadDirectSoundLibrary();
+}
+
+// The render thread asks for real-time scheduling; where it is granted, the
+// sound library's own thread, made when the device opens, has it as well.
+TEST(AudioOutput, FeedsTheDeviceAtTheGrantedPriority) {
+    LoadDirectSoundLibrary();
+    AudioOutput& output = AudioOutput::instance();
+    output.shutdown();
+    DirectSoundPtr device;
+    ASSERT_EQ(DirectSoundCreate(nullptr, &device, nullptr), DS_OK);
+    auto loop = silence(device, 100);
+    loop->Play(0, 0, DSBPLAY_LOOPING);
+    ASSERT_TRUE(eventually([&] { return output.deviceOpen(); }));
+
+    int fifo = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+        fifo += sched_getscheduler(std::stoi(task.path().filename())) == SCHED_FIFO;
+    if (output.renderPriority() == realtime::Granted::RealTime)
+        EXPECT_GE(fifo, 2);
+    else
+        EXPECT_EQ(fifo, 0);
+    loop->Stop();
     UnloadDirectSoundLibrary();
 }
 
