@@ -1,34 +1,16 @@
 #include "FluidSynthLibrary.h"
 
-#include <dlfcn.h>
+#include "LateLibrary.h"
 
 namespace fluidsynth {
-namespace {
-
-bool resolveAll(void* handle, Api& table) {
-    bool complete = true;
-#define VERDANEL_FLUIDSYNTH_RESOLVE(name)                                   \
-    table.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name)); \
-    complete = complete && table.name != nullptr;
-    VERDANEL_FLUIDSYNTH_FUNCTIONS(VERDANEL_FLUIDSYNTH_RESOLVE)
-#undef VERDANEL_FLUIDSYNTH_RESOLVE
-    return complete;
-}
-
-const Api* load() {
-    // Never closed: decoders on any thread may hold its objects until the end.
-    void* handle = dlopen(Soname, RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        return nullptr;
-    }
-    static Api table;
-    return resolveAll(handle, table) ? &table : nullptr;
-}
-
-}  // namespace
 
 const Api* api() {
-    static const Api* const loaded = load();
+    static const Api* const loaded =
+        media::loadLateLibrary<Api>(Soname, [](void* handle, Api& table) {
+            bool complete = true;
+            VERDANEL_FLUIDSYNTH_FUNCTIONS(VERDANEL_LATE_RESOLVE)
+            return complete;
+        });
     return loaded;
 }
 
