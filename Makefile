@@ -1,8 +1,9 @@
-# Quick start: `make run` builds and starts the program, `make test` builds and
-# runs every test. Both install missing Debian packages first (as root).
+# Quick start: `make run` builds the program alone and starts it, `make test`
+# builds everything and runs every test. Both install missing Debian packages
+# first (as root).
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup build run test bench asan tsan clean install uninstall
+.PHONY: all setup build program run test bench asan tsan clean install uninstall deb
 
 all: build
 
@@ -12,7 +13,11 @@ setup:
 build: setup
 	cmake --build build -j $(JOBS)
 
-run: build
+# The program, its data, music, help and icons; no tests or benchmarks.
+program: setup
+	cmake --build build -j $(JOBS) --target verdanel_app_all
+
+run: program
 	./build/verdanel
 
 test: build
@@ -41,11 +46,15 @@ tsan:
 # For the current user: PREFIX (default ~/.local/share/verdanel) takes the
 # program folder, BINDIR (default ~/.local/bin) the launcher.
 export PREFIX BINDIR DATADIR
-install: build
+install: program
 	scripts/install.sh install
 
 uninstall:
 	scripts/install.sh uninstall
+
+# The Debian package, installed for every user: build/verdanel_<version>_<arch>.deb
+deb: program
+	scripts/deb.sh build
 
 clean:
 	rm -rf build build-asan build-tsan

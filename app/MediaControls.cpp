@@ -33,7 +33,7 @@ std::unique_ptr<Mpris> connectMediaControls(TForm1& form) {
     hooks.playing = playing;
     hooks.scene = [&form] { return form.CurrentScene.load(); };
     hooks.title = [&form] { return form.SceneTitle; };
-    const QString icon = form.ProgramDir + QStringLiteral("icons/verdanel-256.png");
+    const QString icon = form.InstallDir + QStringLiteral("icons/verdanel-256.png");
     if (QFileInfo::exists(icon)) {
         hooks.artUrl = QUrl::fromLocalFile(icon).toString();
     }

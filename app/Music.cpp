@@ -12,12 +12,6 @@ bool scenePlays(const TForm1& form) {
     return form.Button1->text() == QStringLiteral("Stop");
 }
 
-// Music files are told by the last three characters of the name.
-bool isWaveOrMp3(const QString& fileName) {
-    const QString tail = fileName.right(3).toUpper();
-    return tail == QLatin1String("MP3") || tail == QLatin1String("WAV");
-}
-
 // A change of the music sources while the options are open: rescan, and
 // restart the music at the new first entry if it was playing along a scene.
 void rescan(TForm1& form) {
@@ -86,7 +80,8 @@ void TForm1::MediaPlayer1Notify() {
         return;
     }
     const TMPModes mode = MediaPlayer1->Mode();
-    const bool finished = isWaveOrMp3(MediaPlayer1->FileName()) && mode == TMPModes::mpPlaying &&
+    const bool finished = musicplaylist::isSampledMusicFileName(MediaPlayer1->FileName()) &&
+                          mode == TMPModes::mpPlaying &&
                           MediaPlayer1->Position() == MediaPlayer1->Length();
     if (finished || mode == TMPModes::mpStopped || ForceAdvance) {
         if (PlaylistIndex >= Playlist.size() - 1) {

@@ -1,8 +1,14 @@
 #include "Platform.h"
 
+#include <QByteArray>
+#include <QString>
 #include <QtGlobal>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 bool preferX11(const DisplaySession& session) {
     const bool wayland = session.sessionType == "wayland" || !session.waylandDisplay.isEmpty();
@@ -21,4 +27,47 @@ void preferX11OnWayland(int argc, char** argv) {
     if (preferX11(session)) {
         qputenv("QT_QPA_PLATFORM", "xcb");
     }
+}
+
+namespace {
+
+struct HeldMessage {
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
+
+std::vector<HeldMessage> heldMessages;
+QtMessageHandler handlerBefore = nullptr;
+
+QByteArray displayName(const char* variable) {
+    const QByteArray value = qgetenv(variable);
+    return value.isEmpty() ? QByteArrayLiteral("not set") : value;
+}
+
+void holdMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type != QtFatalMsg) {
+        heldMessages.push_back({type, context.category, text});
+        return;
+    }
+    std::fprintf(stderr,
+                 "verdanel: needs a graphical desktop (X11 or Wayland), and none could be "
+                 "opened (DISPLAY %s, WAYLAND_DISPLAY %s)\n",
+                 displayName("DISPLAY").constData(), displayName("WAYLAND_DISPLAY").constData());
+    ::_exit(1);
+}
+
+}  // namespace
+
+DesktopCheck::DesktopCheck() {
+    handlerBefore = qInstallMessageHandler(holdMessage);
+}
+
+DesktopCheck::~DesktopCheck() {
+    qInstallMessageHandler(handlerBefore);
+    for (const HeldMessage& m : heldMessages) {
+        const QMessageLogContext context(nullptr, 0, nullptr, m.category.constData());
+        qt_message_output(m.type, context, m.text);
+    }
+    heldMessages.clear();
 }

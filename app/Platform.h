@@ -19,3 +19,15 @@ bool preferX11(const DisplaySession& session);
 // Reads the session from the environment and the arguments and, where
 // preferX11 says so, asks Qt for the xcb platform. Call before QApplication.
 void preferX11OnWayland(int argc, char** argv);
+
+// While it lives, Qt's messages are held back: when Qt finds no display to
+// open (its fatal error), the program ends with status 1 and one line saying
+// that it needs a graphical desktop, instead of Qt's abort. Afterwards the
+// held messages go out as usual. Make it just before QApplication.
+class DesktopCheck {
+public:
+    DesktopCheck();
+    ~DesktopCheck();
+    DesktopCheck(const DesktopCheck&) = delete;
+    DesktopCheck& operator=(const DesktopCheck&) = delete;
+};

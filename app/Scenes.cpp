@@ -26,6 +26,7 @@ void TForm1::SelectSound(unsigned scene) {
     SceneTitle = QString::fromUtf8(row.title);
     ShowSceneTitle();
     CurrentScene = static_cast<int>(scene);
+    showSelectedScene();
     if (row.hasEvents) {
         EventMinSecs = row.eventMinSecs;
         EventMaxSecs = row.eventMaxSecs;

@@ -4,6 +4,7 @@
 
 #include "MediaPlayer.h"
 #include "MessageBox.h"
+#include "ProgramFolders.h"
 #include "SSVolumeController.h"
 #include "SceneCatalogue.h"
 #include "TForm1.h"
@@ -42,11 +43,27 @@ void TForm1::FormCreate() {
     OptionsOpen = false;
     Playlist.clear();
     if (ProgramDir.isEmpty()) {
-        ProgramDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+        QStringList dataFiles;
+        for (const char* name : DataFileNames) {
+            dataFiles << QString::fromUtf8(name);
+        }
+        const ProgramFolders folders = locateProgramFolders(
+            QCoreApplication::applicationDirPath() + QLatin1Char('/'), dataFiles);
+        InstallDir = folders.installed;
+        if (folders.writable.isEmpty()) {
+            // Without a folder to write the scenes cannot load: said once, then the end.
+            StartupFailed = true;
+            showMessage(
+                QStringLiteral("\n  Error Sound Data Not Copied: %1 \n").arg(folders.error));
+            Terminate();
+            return;
+        }
+        ProgramDir = folders.writable;
     }
-    MusicFolders[0] = ProgramDir + QStringLiteral("Music");
+    MusicFolders[0] = InstallDir + QStringLiteral("Music");
     Button11->setText(QStringLiteral("About"));
-    SavedSystemVolume = ssVolumeController1->Volume();
+    // The level the user had before the controller set its own.
+    SavedSystemVolume = ssVolumeController1->FoundVolume();
     LMDIniCtrl1 = IniFile(ProgramDir + QStringLiteral("Sonvire.INI"));
 
     for (int n = 1; n <= 8; ++n) {
@@ -131,6 +148,7 @@ void TForm1::CloseProg() {
                                 QString::number(SceneVolumes[n]));
     }
     LMDIniCtrl1.WriteString(Section, QStringLiteral("Music"), switchValue(CheckBox2));
-    ssVolumeController1->setVolume(SavedSystemVolume);
+    // The user's level, balance and mute switch, exactly as found.
+    ssVolumeController1->RestoreFound();
     Terminate();
 }

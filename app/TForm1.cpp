@@ -16,7 +16,10 @@
 #include "WaveMixer.h"
 
 TForm1::TForm1(QString programDir, QWidget* parent)
-    : QWidget(parent), LMDIniCtrl1(QString()), ProgramDir(std::move(programDir)) {
+    : QWidget(parent),
+      LMDIniCtrl1(QString()),
+      ProgramDir(std::move(programDir)),
+      InstallDir(ProgramDir) {
     setupUi(this);
     setFixedSize(size());
     setUpWindow();
@@ -70,6 +73,7 @@ TForm1::TForm1(QString programDir, QWidget* parent)
     Timer2->start();
 
     connectHandlers();
+    setUpKeysAndNames();
     runHandler([this] { FormCreate(); });
 }
 

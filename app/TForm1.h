@@ -33,8 +33,9 @@ class TForm1 : public QWidget, public Ui::TForm1 {
     Q_OBJECT
 
 public:
-    // `programDir` is the folder of the data files and the settings (with a
-    // trailing '/'); empty means the executable's folder.
+    // `programDir` is the folder of the data files and the settings, and of
+    // the music, help and icons (with a trailing '/'); empty means the
+    // executable's folder, or a private copy of its data (ProgramFolders.h).
     explicit TForm1(QString programDir = {}, QWidget* parent = nullptr);
     ~TForm1() override;
 
@@ -138,7 +139,8 @@ public:
     IniFile LMDIniCtrl1;
 
     // Player state, first set by FormCreate
-    QString ProgramDir;
+    QString ProgramDir;                   // the data files and the settings
+    QString InstallDir;                   // the default music, the help document, the icons
     std::array<QString, 2> MusicFolders;  // [0] the default folder, [1] the custom one
     QStringList Playlist;
     int SavedSystemVolume = 0;
@@ -176,6 +178,10 @@ private:
 
     void setUpWindow();
     void connectHandlers();
+    // Accessible names and keys (F1, Ctrl+Q, 1-8).
+    void setUpKeysAndNames();
+    // The current scene's button shows as checked, the others not.
+    void showSelectedScene();
     void createTrayIcon();
     // Sets the output's level for where the auto-off countdown stands.
     void updateAutoOffFade();

@@ -66,9 +66,9 @@ void TForm1::setUpWindow() {
         setTextColour(w, CaptionColour);
     }
 
-    const QString folder = ProgramDir.isEmpty()
+    const QString folder = InstallDir.isEmpty()
                                ? QCoreApplication::applicationDirPath() + QLatin1Char('/')
-                               : ProgramDir;
+                               : InstallDir;
     const QString address = QStringLiteral(VERDANEL_WEB_ADDRESS);
     const QUrl url = address.isEmpty() ? QUrl::fromLocalFile(folder + QStringLiteral("Help.htm"))
                                        : QUrl(address);

@@ -1,7 +1,10 @@
 #include <QGuiApplication>
 #include <QTimer>
 
+#include <memory>
+
 #include "Application.h"
+#include "CommandLine.h"
 #include "DSound.h"
 #include "MediaControls.h"
 #include "MessageLog.h"
@@ -9,9 +12,21 @@
 #include "Platform.h"
 #include "TForm1.h"
 
+namespace {
+
+// The application object, or the end of the program with one line on
+// standard error where there is no desktop to show it on.
+std::unique_ptr<Application> openApplication(int& argc, char** argv) {
+    const DesktopCheck desktop;
+    return std::make_unique<Application>(argc, argv);
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+    handleCommandLine(argc, argv);
     preferX11OnWayland(argc, argv);
-    Application app(argc, argv);
+    const std::unique_ptr<Application> app = openApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Verdanel"));
     // Matches the desktop entry, so that the desktop pairs the window with it.
     QGuiApplication::setDesktopFileName(QStringLiteral("verdanel"));
@@ -23,8 +38,9 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     // A signal or the end of the desktop session closes through CloseProg as well.
-    app.closeOnSignals([&form] { form.close(); });
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &form, [&form] { form.close(); });
+    app->closeOnSignals([&form] { form.close(); });
+    QObject::connect(app.get(), &QGuiApplication::commitDataRequest, &form,
+                     [&form] { form.close(); });
     // Auto-play at start has taken the window into the tray (or the taskbar).
     if (!form.StartedHidden && !form.isVisible()) {
         form.show();

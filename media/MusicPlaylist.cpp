@@ -8,10 +8,17 @@
 
 namespace musicplaylist {
 
+bool isSampledMusicFileName(const QString& name) {
+    for (const char* end : {"WAV", "MP3", "FLAC", "OGG", "OPUS"}) {
+        if (name.endsWith(QLatin1String(end), Qt::CaseInsensitive)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool isMusicFileName(const QString& name) {
-    const QString tail = name.right(3).toUpper();
-    return tail == QLatin1String("MID") || tail == QLatin1String("WAV") ||
-           tail == QLatin1String("MP3");
+    return name.endsWith(QLatin1String("MID"), Qt::CaseInsensitive) || isSampledMusicFileName(name);
 }
 
 QStringList scanFolder(const QString& folder) {

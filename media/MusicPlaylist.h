@@ -9,9 +9,13 @@
 // are music, their order, and the shuffle.
 namespace musicplaylist {
 
-// Music is told by the last three characters of the name alone (no dot
-// needed): MID, WAV or MP3 in any case.
+// Music is told by the end of the name alone, in any case and with no dot
+// needed: MID for MIDI, or one of the sampled formats below.
 bool isMusicFileName(const QString& name);
+
+// Sampled music, decoded by libsndfile: WAV, MP3, FLAC, OGG or OPUS at the
+// end of the name. Such a piece has ended when its position reaches its length.
+bool isSampledMusicFileName(const QString& name);
 
 // Every non-empty music file directly in `folder` (hidden ones too), as
 // folder + "/" + name; an empty path or a folder that cannot be listed gives

@@ -10,3 +10,4 @@ verdanel_add_test(music_form_test SOURCES music_form_test.cpp
                   LIBS verdanel_app media_test_files musicgen_core)
 add_dependencies(music_form_test verdanel_music)
 target_compile_definitions(music_form_test PRIVATE VERDANEL_PROGRAM_DIR="${VERDANEL_PROGRAM_DIR}")
+verdanel_add_test(program_folders_test SOURCES program_folders_test.cpp LIBS verdanel_app)

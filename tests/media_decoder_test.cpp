@@ -62,6 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{"b.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 1, false, 5},
                       FormatCase{"c.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 48000, 2, false, 5},
                       FormatCase{"d.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100, 1, false, 30},
+                      FormatCase{"f.opus", SF_FORMAT_OGG | SF_FORMAT_OPUS, 48000, 2, false, 30},
                       FormatCase{"e.mp3", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, true, 80}),
     [](const auto& info) {
         std::string n = info.param.name;

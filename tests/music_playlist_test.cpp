@@ -10,14 +10,24 @@ using namespace musicplaylist;
 
 namespace {
 
-TEST(MusicPlaylist, TellsMusicByTheLastThreeCharacters) {
-    const std::pair<const char*, bool> cases[] = {
-        {"Rain.mp3", true}, {"RAIN.MP3", true}, {"tune.Mid", true},   {"xmp3", true},
-        {"a.WaV", true},    {"wav", true},      {"tune.midi", false}, {"mp3.txt", false},
-        {"p3", false},      {"", false},        {"song.mp4", false},
+TEST(MusicPlaylist, TellsMusicByTheEndOfTheName) {
+    struct Case {
+        const char* name;
+        bool music;
+        bool sampled;
     };
-    for (const auto& [name, music] : cases) {
-        EXPECT_EQ(isMusicFileName(QString::fromUtf8(name)), music) << name;
+    const Case cases[] = {
+        {"Rain.mp3", true, true},    {"RAIN.MP3", true, true},   {"tune.Mid", true, false},
+        {"xmp3", true, true},        {"a.WaV", true, true},      {"wav", true, true},
+        {"Brook.flac", true, true},  {"Brook.FLAC", true, true}, {"x.Ogg", true, true},
+        {"night.opus", true, true},  {"ogg", true, true},        {"Xflac", true, true},
+        {"tune.midi", false, false}, {"mp3.txt", false, false},  {"p3", false, false},
+        {"", false, false},          {"song.mp4", false, false}, {"a.oga", false, false},
+        {"a.fla", false, false},     {"a.opu", false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(isMusicFileName(QString::fromUtf8(c.name)), c.music) << c.name;
+        EXPECT_EQ(isSampledMusicFileName(QString::fromUtf8(c.name)), c.sampled) << c.name;
     }
 }
 
@@ -32,8 +42,8 @@ protected:
 };
 
 TEST_F(Folders, TakesNonEmptyMusicFilesAndNothingElse) {
-    for (const char* name :
-         {"Rain.mp3", "RAIN.MP3", "tune.Mid", "tune.midi", "xmp3", ".hidden.wav", "notes.txt"}) {
+    for (const char* name : {"Rain.mp3", "RAIN.MP3", "tune.Mid", "tune.midi", "xmp3", ".hidden.wav",
+                             "notes.txt", "Brook.flac", "night.OPUS", "sea.ogg", "sea.oga"}) {
         file(name);
     }
     file("a.wav", {});
@@ -42,8 +52,9 @@ TEST_F(Folders, TakesNonEmptyMusicFilesAndNothingElse) {
     QStringList found = scanFolder(path());
     found.sort();
     const QString p = path() + "/";
-    EXPECT_EQ(found, QStringList({p + ".hidden.wav", p + "RAIN.MP3", p + "Rain.mp3", p + "tune.Mid",
-                                  p + "xmp3"}));
+    EXPECT_EQ(found,
+              QStringList({p + ".hidden.wav", p + "Brook.flac", p + "RAIN.MP3", p + "Rain.mp3",
+                           p + "night.OPUS", p + "sea.ogg", p + "tune.Mid", p + "xmp3"}));
 }
 
 TEST_F(Folders, EmptyOrMissingFolderGivesNothing) {

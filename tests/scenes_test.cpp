@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QFile>
 
 #include <memory>
@@ -50,7 +52,8 @@ protected:
 }  // namespace
 
 TEST_F(Scenes, EachSceneRemembersItsSystemVolume) {
-    EXPECT_NEAR(systemVolume(), 60, 1);  // set by the controller as the form loads
+    // Scene 1 has no stored volume: it takes the level the user had at start.
+    EXPECT_NEAR(systemVolume(), std::clamp(form->SavedSystemVolume, 30, 100), 1);
     form->TrackBar1->setValue(55);
     EXPECT_NEAR(systemVolume(), 55, 1);
     form->Button3Click();

@@ -120,6 +120,24 @@ TEST_F(Pulse, CreationUnmutesAndMuteIsWrittenButNotRead) {
     EXPECT_TRUE(sinkMuted());
 }
 
+TEST_F(Pulse, TheUsersLevelAndMuteAreGivenBackExactly) {
+    run("pactl set-sink-volume null 16384 8192");
+    run("pactl set-sink-mute null 1");
+    {
+        TssVolumeController vc;
+        vc.loaded();
+        ASSERT_FALSE(sinkMuted());
+        vc.setVolume(80);
+        EXPECT_EQ(vc.FoundVolume(), 25);
+        vc.RestoreFound();
+    }
+    const SinkVolume s = sinkVolume();
+    EXPECT_EQ(s.left, 16384);
+    EXPECT_EQ(s.right, 8192);
+    EXPECT_TRUE(sinkMuted());
+    run("pactl set-sink-mute null 0");
+}
+
 TEST_F(Pulse, SameVolumeIsWrittenAgainAfterAChangeElsewhere) {
     TssVolumeController vc;
     vc.loaded();

@@ -16,6 +16,7 @@ struct MemoryOutput {
     bool mono = false;
     bool muted = true;
     bool readable = true;
+    bool hasSwitch = true;
     int levelWrites = 0;
 };
 
@@ -34,6 +35,11 @@ public:
             levels = {louder, louder};
         }
         out_.levels = levels;
+    }
+    std::optional<bool> readMute() override {
+        if (!out_.readable || !out_.hasSwitch)
+            return std::nullopt;
+        return out_.muted;
     }
     void writeMute(bool muted) override { out_.muted = muted; }
 
@@ -83,6 +89,46 @@ TEST(VolumeController, CreationUnmutesAndLoadingSetsSixtyCentred) {
     vc.loaded();
     EXPECT_EQ(out.levels, (ChannelLevels{39321, 39321}));
     EXPECT_EQ(vc.Volume(), 60);
+}
+
+TEST(VolumeController, WhatWasFoundBeforeTheFirstWriteIsGivenBack) {
+    MemoryOutput out;
+    out.levels = {16384, 8192};
+    out.muted = true;
+    TssVolumeController vc(std::make_unique<MemoryMixer>(out));
+    vc.loaded();
+    vc.setVolume(80);
+    ASSERT_FALSE(out.muted);
+    EXPECT_EQ(vc.FoundVolume(), 25);
+    vc.RestoreFound();
+    EXPECT_EQ(out.levels, (ChannelLevels{16384, 8192}));
+    EXPECT_TRUE(out.muted);
+    EXPECT_TRUE(vc.Mute());
+    EXPECT_EQ(vc.Volume(), 25);
+}
+
+TEST(VolumeController, UnreadableOutputFoundAsTheControllerSetIt) {
+    MemoryOutput out;
+    out.readable = false;
+    TssVolumeController vc(std::make_unique<MemoryMixer>(out));
+    vc.loaded();
+    EXPECT_EQ(vc.FoundVolume(), 60);
+    vc.setVolume(80);
+    const int writes = out.levelWrites;
+    vc.RestoreFound();
+    EXPECT_EQ(out.levelWrites, writes);
+    EXPECT_FALSE(out.muted);
+}
+
+TEST(VolumeController, OutputWithoutMuteSwitchGetsItsLevelsBack) {
+    MemoryOutput out;
+    out.hasSwitch = false;
+    out.levels = {30000, 30000};
+    TssVolumeController vc(std::make_unique<MemoryMixer>(out));
+    vc.loaded();
+    vc.RestoreFound();
+    EXPECT_EQ(out.levels, (ChannelLevels{30000, 30000}));
+    EXPECT_FALSE(vc.Mute());
 }
 
 TEST(VolumeController, MuteReturnsTheLastWriteWithoutAskingTheDevice) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
@@ -181,6 +182,84 @@ TEST_F(Window, HideMinimisesAndCloseEndsThroughCloseProg) {
     EXPECT_TRUE(QFileInfo(folder.file(QStringLiteral("Sonvire.INI"))).isFile());
     // CloseProg told the application to end: one loop that runs and ends lets
     // later loops (a modal message) run again.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
+
+TEST_F(Window, EveryControlHasANameForScreenReaders) {
+    const std::pair<QWidget*, const char*> named[] = {
+        {form->HelpButton, "Help"},
+        {form->MinButton, "Hide"},
+        {form->CloseButton, "Close"},
+        {form->TrackBar1, "Volume"},
+        {form->CheckBox2, "Enable background music"},
+        {form->CheckBox1, "Enable auto-off timer"},
+        {form->RadioButton3, "Auto-off after 1 hour"},
+        {form->CheckBox3, "Auto Play and Hide on Program Start"},
+        {form->PathEdit, "Location of Custom Music Files"},
+        {form->Button1, "Start"},
+        {form->Button9, "Relaxed Heartbeat"},
+    };
+    for (const auto& [widget, name] : named) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(widget);
+        ASSERT_NE(a, nullptr) << name;
+        EXPECT_EQ(a->text(QAccessible::Name), QString::fromUtf8(name));
+    }
+    // Every control of every page has a name.
+    for (QWidget* w : form->findChildren<QWidget*>()) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        const QAccessible::Role role = a ? a->role() : QAccessible::NoRole;
+        if (role == QAccessible::Button || role == QAccessible::CheckBox ||
+            role == QAccessible::RadioButton || role == QAccessible::Slider ||
+            role == QAccessible::EditableText) {
+            EXPECT_FALSE(a->text(QAccessible::Name).isEmpty()) << w->objectName().toStdString();
+        }
+    }
+}
+
+TEST_F(Window, KeysChooseScenesOpenHelpAndClose) {
+    writeFile(folder.file(QStringLiteral("Help.htm")), "<html></html>");
+    showForm();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    const QPushButton* scenes[] = {form->Button2, form->Button3, form->Button4, form->Button5,
+                                   form->Button6, form->Button7, form->Button8, form->Button9};
+    const auto checkedScene = [&] {
+        int checked = 0;
+        for (int n = 1; n <= 8; ++n) {
+            if (scenes[n - 1]->isChecked()) {
+                checked = checked == 0 ? n : -1;
+            }
+        }
+        return checked;
+    };
+    EXPECT_EQ(checkedScene(), 1);
+    QTest::keyClick(form.get(), Qt::Key_3);
+    EXPECT_EQ(form->CurrentScene, 3);
+    EXPECT_EQ(checkedScene(), 3);
+    EXPECT_EQ(form->Button4->currentFace(), SkinButton::Face::Down);
+    // A click on the selected scene keeps it selected; a click on another moves the mark.
+    form->Button4->click();
+    EXPECT_EQ(checkedScene(), 3);
+    form->Button9->click();
+    EXPECT_EQ(checkedScene(), 8);
+    QTest::keyClick(form.get(), Qt::Key_2, Qt::KeypadModifier);
+    EXPECT_EQ(checkedScene(), 2);
+    // Off the main page the digits choose nothing.
+    form->Button10->click();
+    QTest::keyClick(form.get(), Qt::Key_5);
+    EXPECT_EQ(form->CurrentScene, 2);
+    form->LMDMMButton2->click();
+
+    QTest::keyClick(form.get(), Qt::Key_F1);
+    ASSERT_EQ(urls.opened.size(), 1);
+    EXPECT_EQ(urls.opened[0].fileName(), QStringLiteral("Help.htm"));
+
+    QTest::keyClick(form.get(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_TRUE(form->Terminated);
+    QFile ini(folder.file(QStringLiteral("Sonvire.INI")));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(ini.readAll().contains("Selection=2\n"));
     QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
     QCoreApplication::exec();
 }

@@ -26,7 +26,8 @@ using SelemId = std::unique_ptr<snd_mixer_selem_id_t, SelemIdFree>;
 #define VERDANEL_MIXER_FUNCTIONS(X)                                                               \
     X(snd_mixer_open)                                                                             \
     X(snd_mixer_close)                                                                            \
-    X(snd_mixer_attach) X(snd_mixer_selem_register) X(snd_mixer_load) X(snd_mixer_handle_events)  \
+    X(snd_mixer_attach)                                                                           \
+    X(snd_mixer_selem_register) X(snd_mixer_load) X(snd_mixer_handle_events)                      \
         X(snd_mixer_first_elem) X(snd_mixer_elem_next) X(snd_mixer_selem_id_malloc)               \
             X(snd_mixer_selem_id_free) X(snd_mixer_selem_id_set_name)                             \
                 X(snd_mixer_selem_id_set_index) X(snd_mixer_selem_get_id) X(snd_mixer_find_selem) \
@@ -36,7 +37,8 @@ using SelemId = std::unique_ptr<snd_mixer_selem_id_t, SelemIdFree>;
                                 X(snd_mixer_selem_get_playback_volume_range)                      \
                                     X(snd_mixer_selem_get_playback_volume)                        \
                                         X(snd_mixer_selem_set_playback_volume)                    \
-                                            X(snd_mixer_selem_set_playback_switch_all)
+                                            X(snd_mixer_selem_get_playback_switch)                \
+                                                X(snd_mixer_selem_set_playback_switch_all)
 
 bool hasMixerFunctions(const alsa::Api& a) {
     bool all = true;
@@ -114,6 +116,17 @@ public:
                                                                            : louder;
             a.snd_mixer_selem_set_playback_volume(e, channel, elementFromChannel(value, min, max));
         }
+    }
+
+    // The switch is on while the output sounds; the first channel's stands for all.
+    std::optional<bool> readMute() override {
+        snd_mixer_elem_t* e = element();
+        if (!e || !alsa::api().snd_mixer_selem_has_playback_switch(e))
+            return std::nullopt;
+        int on = 1;
+        if (alsa::api().snd_mixer_selem_get_playback_switch(e, SND_MIXER_SCHN_FRONT_LEFT, &on) < 0)
+            return std::nullopt;
+        return on == 0;
     }
 
     void writeMute(bool muted) override {

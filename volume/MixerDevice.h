@@ -23,6 +23,8 @@ public:
     // Nothing when the output cannot be read.
     virtual std::optional<ChannelLevels> readLevels() = 0;
     virtual void writeLevels(ChannelLevels levels) = 0;
+    // Nothing when the output has no mute switch or it cannot be read.
+    virtual std::optional<bool> readMute() = 0;
     virtual void writeMute(bool muted) = 0;
 };
 

@@ -12,6 +12,12 @@ TssVolumeController::TssVolumeController(QObject* owner)
 
 TssVolumeController::TssVolumeController(std::unique_ptr<volume::MixerDevice> mixer, QObject* owner)
     : QObject(owner), FMixer(std::move(mixer)) {
+    // What the user had, read before anything is written, so that it can be
+    // given back at the end.
+    if (FMixer) {
+        FFoundLevels = FMixer->readLevels();
+        FFoundMute = FMixer->readMute();
+    }
     // Creating the controller always unmutes the speakers.
     setMute(false);
     ReadLevels();
@@ -23,6 +29,22 @@ void TssVolumeController::loaded() {
     setMute(StoredMute);
     setVolume(StoredVolume);
     setBalance(StoredBalance);
+}
+
+int TssVolumeController::FoundVolume() {
+    if (!FFoundLevels)
+        return Volume();
+    return static_cast<int>(std::max(FFoundLevels->left, FFoundLevels->right) * 100 / ChannelFull);
+}
+
+void TssVolumeController::RestoreFound() {
+    if (!FMixer)
+        return;
+    if (FFoundLevels)
+        FMixer->writeLevels(*FFoundLevels);
+    if (FFoundMute)
+        setMute(*FFoundMute);
+    ReadLevels();
 }
 
 void TssVolumeController::setMute(bool value) {

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <memory>
+#include <optional>
 
 #include "MixerDevice.h"
 
@@ -29,6 +30,12 @@ public:
     // Applies the stored values in the order the form loader sets them.
     void loaded();
 
+    // The output as it was found, before the controller's first write: its
+    // volume on the controller's scale (the current one when it could not be
+    // read), and the levels and mute switch given back exactly by RestoreFound.
+    int FoundVolume();
+    void RestoreFound();
+
     bool Mute() const { return FMuted; }
     void setMute(bool value);
     int Volume();
@@ -42,6 +49,8 @@ private:
     void ApplyMute(bool value);
 
     std::unique_ptr<volume::MixerDevice> FMixer;
+    std::optional<volume::ChannelLevels> FFoundLevels;
+    std::optional<bool> FFoundMute;
     bool FMuted = false;
     int FVolumePercent = 0;
     int FBalancePercent = 0;

@@ -22,10 +22,13 @@ public:
     void setFaceOver(const QString& name);
     void setFaceDown(const QString& name);
 
-    // The face the button shows now.
+    // The face the button shows now; a checked button shows the pressed one.
     Face currentFace() const;
 
 protected:
+    // A checkable skin button shows a state that the program sets (the
+    // selected scene): a click does not toggle it.
+    void nextCheckState() override {}
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void enterEvent(QEnterEvent* event) override;

@@ -25,6 +25,7 @@ record_start
 # A settings file of binary bytes, a 100000-character line and no section:
 # the defaults apply without a word, and Close adds the section after it all.
 make_program_folder
+pactl set-sink-volume null 60%  # the user's level, which every scene then starts at
 { head -c 3000 "$build_dir/verdanel"; printf '\n%0100000d\n' 0; } >"$prog/Sonvire.INI"
 garbage=$(md5sum <"$prog/Sonvire.INI")
 size=$(stat -c %s "$prog/Sonvire.INI")

@@ -2,12 +2,15 @@
 # A first start with no settings file, as a user meets it: the window, Start
 # and Stop heard at the sink, the system volume following the slider and the
 # scenes, every scene sounding different, and Close writing the settings and
-# giving the volume back.
+# giving the user's volume and mute switch back.
 # usage (inside scripts/test-env.sh desktop): first_start.sh BUILD_DIR AUDIO_PROBE
 source "$(dirname "$0")/lib.sh"
 
 make_program_folder
-pactl set-sink-volume null 35%
+# The user's speakers: 40 % (26215 of the server's 65536 reads as exactly 40
+# on the program's scale), muted.
+pactl set-sink-volume null 26215
+pactl set-sink-mute null 1
 record_start
 start_program
 
@@ -18,7 +21,8 @@ colours=$(identify -format %k "$work/window.png")
 ((colours > 8)) || fail "the window shows only $colours colours"
 ok "window drawn ($colours colours)"
 
-volume_near 60 || fail "sink volume $(sink_volume) after start-up, not 60"
+# Every scene starts at the user's level; the speakers are switched on.
+volume_near 40 || fail "sink volume $(sink_volume) after start-up, not the 40 found"
 [[ $(sink_muted) == no ]] || fail "sink muted after start-up"
 ok "sink volume $(sink_volume), unmuted"
 
@@ -51,7 +55,8 @@ ok "sink volume follows the slider (100, 30, 80)"
 click CheckBox2
 
 # Each scene, selected while playing, sounds unlike the one before it; the
-# per-scene volume goes with it (80 stays with scene 1, the others have 60).
+# per-scene volume goes with it (80 stays with scene 1, the others have the
+# user's 40 found at start-up).
 # The order puts scenes of like spectra (waterfall and beach, rain and storm)
 # apart: over a few seconds their spectra differ less than the beach's waves
 # vary. Scene 1 heard twice shows how alike one scene is to itself. Each is
@@ -68,7 +73,7 @@ for scene in 2 8 3 7 4 5 6 1; do
     stretch="$(plus "$mark" "$settle") $(plus "$mark" "$(plus "$settle" 3)")"
     level=$(probe level $stretch)
     below -60 "$level" || fail "scene $scene is silent ($level dBFS)"
-    expected=60
+    expected=40
     ((scene == 1)) && expected=80
     volume_near $expected || fail "scene $scene: sink volume $(sink_volume), not $expected"
     d=$(probe distance $before $stretch)
@@ -95,9 +100,11 @@ ini=$prog/Sonvire.INI
 [[ -f $ini ]] || fail "Close wrote no settings file"
 # Scene 1 keeps the slider's 80; the others the volume found at start-up.
 found=$(awk -F= '$1 == "Vol2" { print $2 }' "$ini")
-((found == 60 || found == 59)) || fail "the volume found at start-up was stored as $found"
+((found == 40 || found == 39)) || fail "the volume found at start-up was stored as $found"
 expected_ini=$(printf '[sys]\nSelection=1\nVol1=80\n'; printf 'Vol%s='"$found"'\n' 2 3 4 5 6 7 8; echo Music=Off)
 [[ $(cat "$ini") == "$expected_ini" ]] || fail "settings file: $(cat "$ini")"
 ok "Close wrote $(tr '\n' ' ' <"$ini")"
-volume_near 60 || fail "sink volume $(sink_volume) after Close, not 60 as found at start-up"
-ok "sink volume given back: $(sink_volume)"
+given=$(pactl get-sink-volume null)
+[[ $given == *"front-left: 26215 "*"front-right: 26215 "* ]] || fail "after Close: $given, not 26215 as found"
+[[ $(sink_muted) == yes ]] || fail "sink not muted after Close, as it was found"
+ok "sink volume and mute given back: $(sink_volume) %, muted"

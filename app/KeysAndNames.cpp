@@ -1,0 +1,77 @@
+// The window for those who use the keyboard or a screen reader: a name for
+// every control that has no caption of its own or shares one, the selected
+// scene exposed as checked, and keys for help, close and the scenes.
+#include <QKeySequence>
+#include <QShortcut>
+#include <QToolButton>
+
+#include <array>
+
+#include "ErrorReport.h"
+#include "TForm1.h"
+
+namespace {
+
+// In scene order.
+std::array<QPushButton*, 8> sceneButtons(const TForm1& f) {
+    return {f.Button2, f.Button3, f.Button4, f.Button5, f.Button6, f.Button7, f.Button8, f.Button9};
+}
+
+void name(QWidget* widget, const QString& text, const QString& description = {}) {
+    widget->setAccessibleName(text);
+    if (!description.isEmpty()) {
+        widget->setAccessibleDescription(description);
+    }
+}
+
+}  // namespace
+
+void TForm1::setUpKeysAndNames() {
+    name(HelpButton, QStringLiteral("Help"), QStringLiteral("Opens the help document (F1)"));
+    name(MinButton, QStringLiteral("Hide"), QStringLiteral("Hides the window into the tray"));
+    name(CloseButton, QStringLiteral("Close"), QStringLiteral("Closes the program (Ctrl+Q)"));
+    name(TrackBar1, QStringLiteral("Volume"), QStringLiteral("The system volume for this scene"));
+    name(CheckBox2, QStringLiteral("Enable background music"));
+    name(CheckBox1, QStringLiteral("Enable auto-off timer"));
+    const std::pair<QRadioButton*, const char*> choices[] = {{RadioButton1, "15 min"},
+                                                             {RadioButton2, "30 min"},
+                                                             {RadioButton3, "1 hour"},
+                                                             {RadioButton4, "2 hours"}};
+    for (const auto& [button, after] : choices) {
+        name(button, QStringLiteral("Auto-off after %1").arg(QLatin1String(after)));
+    }
+    // Captions that begin with spaces for the layout are read without them.
+    for (QCheckBox* box : {CheckBox3, CheckBox4, CheckBox5}) {
+        name(box, box->text().trimmed());
+    }
+    name(PathEdit, QStringLiteral("Location of Custom Music Files"));
+    name(PathEdit->browseButton(), QStringLiteral("Choose the custom music folder"));
+    Label15->setBuddy(PathEdit);
+    name(Label17, QStringLiteral("Number of Music Files in PlayList"));
+
+    for (int n = 1; n <= 8; ++n) {
+        QPushButton* button = sceneButtons(*this)[n - 1];
+        button->setCheckable(true);
+        button->setAccessibleDescription(QStringLiteral("Scene %1 (key %1)").arg(n));
+        // The digits choose the scenes on the main page only.
+        const auto digit = Qt::Key(Qt::Key_0 + n);
+        for (const QKeySequence& key :
+             {QKeySequence(digit), QKeySequence(QKeyCombination(Qt::KeypadModifier, digit))}) {
+            connect(new QShortcut(key, this), &QShortcut::activated, this, [this, button] {
+                if (LMDNoteBook1->currentWidget() == LMDNoteBookPage1) {
+                    button->click();
+                }
+            });
+        }
+    }
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
+            handled(this, &TForm1::HelpButtonClick));
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this), &QShortcut::activated, this,
+            handled(this, &TForm1::CloseProg));
+}
+
+void TForm1::showSelectedScene() {
+    for (int n = 1; n <= 8; ++n) {
+        sceneButtons(*this)[n - 1]->setChecked(n == CurrentScene);
+    }
+}

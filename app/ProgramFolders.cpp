@@ -1,0 +1,172 @@
+#include "ProgramFolders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+const QString DataFolder = QStringLiteral("DATA");
+// Beside the copies: what the source files were when they were copied, so
+// that a new version of the program brings its own data.
+const QString StampFile = QStringLiteral("DATA/.copied-from");
+
+QString failure(const QString& what, const QString& path, int error) {
+    return QStringLiteral("%1 %2 (%3)")
+        .arg(what, path, QString::fromLocal8Bit(std::strerror(error)));
+}
+
+bool writable(const QString& path) {
+    return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+}
+
+bool usableInPlace(const QString& programDir, const QStringList& dataFiles) {
+    if (QFileInfo::exists(programDir + QLatin1String(SharedMarker)) || !writable(programDir)) {
+        return false;
+    }
+    if (QFileInfo::exists(programDir + DataFolder) && !writable(programDir + DataFolder)) {
+        return false;
+    }
+    for (const QString& name : dataFiles) {
+        if (QFileInfo::exists(programDir + name) && !writable(programDir + name)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A folder of the user's own, for the user alone.
+QString makePrivateFolder(const QString& folder) {
+    const QString path = QDir::cleanPath(folder);
+    const QByteArray name = QFile::encodeName(path);
+    if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST) {
+        return failure(QStringLiteral("cannot make"), path, errno);
+    }
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0) {
+        return failure(QStringLiteral("cannot read"), path, errno);
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        return QStringLiteral("%1 is not a folder").arg(path);
+    }
+    if (st.st_uid != ::geteuid()) {
+        return QStringLiteral("%1 belongs to another user").arg(path);
+    }
+    if ((st.st_mode & 07777) != 0700 && ::chmod(name.constData(), 0700) != 0) {
+        return failure(QStringLiteral("cannot make private"), path, errno);
+    }
+    return {};
+}
+
+// Written whole or not at all: into a new file for the user alone, synced,
+// then renamed over the old one.
+QString writeWhole(const QString& path, const QByteArray& bytes) {
+    const QByteArray name = QFile::encodeName(path);
+    const QByteArray temporary = name + ".new";
+    ::unlink(temporary.constData());
+    const int fd =
+        ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        return failure(QStringLiteral("cannot write"), path, errno);
+    }
+    const char* at = bytes.constData();
+    qsizetype left = bytes.size();
+    int error = 0;
+    while (left > 0 && error == 0) {
+        const ssize_t n = ::write(fd, at, static_cast<size_t>(left));
+        if (n < 0 && errno != EINTR) {
+            error = errno;
+        } else if (n > 0) {
+            at += n;
+            left -= n;
+        }
+    }
+    if (error == 0 && ::fsync(fd) != 0) {
+        error = errno;
+    }
+    if (::close(fd) != 0 && error == 0) {
+        error = errno;
+    }
+    if (error == 0 && ::rename(temporary.constData(), name.constData()) != 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        ::unlink(temporary.constData());
+        return failure(QStringLiteral("cannot write"), path, error);
+    }
+    return {};
+}
+
+QByteArray sourceStamp(const QString& source, const QStringList& dataFiles) {
+    QByteArray stamp;
+    for (const QString& name : dataFiles) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(source + name).constData(), &st) == 0) {
+            stamp += QFile::encodeName(name) + ' ' + QByteArray::number(qint64(st.st_size)) + ' ' +
+                     QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.' +
+                     QByteArray::number(qint64(st.st_mtim.tv_nsec)) + '\n';
+        }
+    }
+    return stamp;
+}
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+QString privateFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/verdanel/");
+}
+
+QString preparePrivateCopy(const QString& source, const QString& target,
+                           const QStringList& dataFiles) {
+    QDir().mkpath(QFileInfo(QDir::cleanPath(target)).path());
+    for (const QString& folder : {target, target + DataFolder}) {
+        if (QString error = makePrivateFolder(folder); !error.isEmpty()) {
+            return error;
+        }
+    }
+    const QByteArray stamp = sourceStamp(source, dataFiles);
+    const bool sameVersion = readAll(target + StampFile) == stamp;
+    for (const QString& name : dataFiles) {
+        const QFileInfo from(source + name);
+        const QFileInfo to(target + name);
+        if (!from.isFile() || (sameVersion && to.isFile() && to.size() == from.size())) {
+            continue;
+        }
+        QFile in(from.filePath());
+        if (!in.open(QIODevice::ReadOnly)) {
+            return QStringLiteral("cannot read %1 (%2)").arg(from.filePath(), in.errorString());
+        }
+        if (QString error = writeWhole(to.filePath(), in.readAll()); !error.isEmpty()) {
+            return error;
+        }
+    }
+    return sameVersion ? QString() : writeWhole(target + StampFile, stamp);
+}
+
+ProgramFolders locateProgramFolders(const QString& programDir, const QStringList& dataFiles) {
+    if (usableInPlace(programDir, dataFiles)) {
+        return {programDir, programDir, {}};
+    }
+    const QString target = privateFolder();
+    if (QFileInfo(target).canonicalFilePath() == QFileInfo(programDir).canonicalFilePath()) {
+        return {programDir,
+                {},
+                QStringLiteral("the program folder %1 cannot be written").arg(programDir)};
+    }
+    const QString error = preparePrivateCopy(programDir, target, dataFiles);
+    return {programDir, error.isEmpty() ? target : QString(), error};
+}
