@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Times making the whole set of sound data files (the build does it, so it must stay well under
-# 20 s) and sizes the result (DATA/ must stay under 40 MB).
+# Times making the whole set of sound data files (the build does it, so it must stay under
+# 3 minutes on 2 cores) and sizes the result (DATA/ must stay under 120 MB).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$top/build}

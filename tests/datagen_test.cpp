@@ -197,11 +197,13 @@ TEST_P(DataFiles, FormatIsPcm16At44100) {
     EXPECT_EQ(le16(stored_, 20), 1);
     const double seconds = static_cast<double>(wave_.channel[0].size()) / 44100.0;
     if (GetParam().kind == Kind::Loop) {
+        // Long enough that a night holds few repeats; the heartbeat repeats by nature.
+        const double shortest = std::string(GetParam().name) == "C000.001" ? 30.0 : 60.0;
         EXPECT_EQ(f.nChannels, 2);
-        EXPECT_THAT(seconds, ::testing::AllOf(::testing::Ge(20.0), ::testing::Le(60.0)));
+        EXPECT_THAT(seconds, ::testing::AllOf(::testing::Ge(shortest), ::testing::Le(75.0)));
     } else {
         EXPECT_THAT(f.nChannels, ::testing::AnyOf(1, 2));
-        EXPECT_THAT(seconds, ::testing::AllOf(::testing::Ge(0.5), ::testing::Le(8.0)));
+        EXPECT_THAT(seconds, ::testing::AllOf(::testing::Ge(0.5), ::testing::Le(12.0)));
     }
 }
 
@@ -240,23 +242,70 @@ INSTANTIATE_TEST_SUITE_P(All, DataFiles, ::testing::ValuesIn(kFiles), [](const a
     return name;
 });
 
-TEST(DataSet, BaseLayersShareOneLoudnessAndTheFolderStaysSmall) {
-    std::vector<double> levels;
+// The share of a sound's energy above `hz` (fourth-order Butterworth high-pass).
+double shareAbove(const std::vector<double>& x, double hz) {
+    struct Section {
+        double b0, b1, b2, a1, a2, z1 = 0, z2 = 0;
+        double operator()(double v) {
+            const double y = b0 * v + z1;
+            z1 = b1 * v - a1 * y + z2;
+            z2 = b2 * v - a2 * y;
+            return y;
+        }
+    };
+    const auto highpass = [hz](double q) {
+        const double w = 2 * M_PI * hz / 44100, c = std::cos(w), al = std::sin(w) / (2 * q);
+        const double a0 = 1 + al;
+        return Section{(1 + c) / 2 / a0, -(1 + c) / a0, (1 + c) / 2 / a0, -2 * c / a0,
+                       (1 - al) / a0};
+    };
+    Section first = highpass(0.5412), second = highpass(1.3066);
+    double above = 0, all = 1e-20;
+    for (const double v : x) {
+        const double y = second(first(v));
+        above += y * y;
+        all += v * v;
+    }
+    return above / all;
+}
+
+double correlation(const std::vector<double>& a, const std::vector<double>& b) {
+    double ab = 0, aa = 1e-20, bb = 1e-20;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        ab += a[i] * b[i];
+        aa += a[i] * a[i];
+        bb += b[i] * b[i];
+    }
+    return ab / std::sqrt(aa * bb);
+}
+
+// Sounds that small speakers, which give little below 150 Hz, must still carry.
+TEST(DataSet, ThunderHasAThirdOfItsEnergyAbove150Hz) {
+    for (const char* name : {"G000.002", "G000.003", "G000.004"}) {
+        EXPECT_GE(shareAbove(load(name).wave->channel[0], 150), 0.3) << name;
+    }
+}
+
+// Water and rain hiss up to the top of hearing; no bed is a mono sound in two channels.
+TEST(DataSet, WaterReachesTheHighestOctaveAndEveryBedIsStereo) {
+    for (const char* name : {"A000.001", "B000.001", "F000.001", "G000.001", "H000.001"}) {
+        EXPECT_GE(10 * std::log10(shareAbove(load(name).wave->channel[0], 12000)), -30.0) << name;
+    }
+    for (const auto& file : kFiles) {
+        if (file.kind == Kind::Loop) {
+            const auto& channels = load(file.name).wave->channel;
+            EXPECT_LE(correlation(channels[0], channels[1]), 0.8) << file.name;
+        }
+    }
+}
+
+// Their loudness as the program plays them is checked by sound_levels_check.
+TEST(DataSet, TheFolderStaysUnder120Megabytes) {
     std::uintmax_t total = 0;
     for (const auto& file : kFiles) {
         total += fs::file_size(kDataDir / file.name);
-        if (file.kind != Kind::Loop) {
-            continue;
-        }
-        const Loaded& loaded = load(file.name);
-        ASSERT_TRUE(loaded.parsed);
-        const auto& left = loaded.wave->channel[0];
-        const auto& right = loaded.wave->channel[1];
-        levels.push_back((rmsDb(left, 0, left.size()) + rmsDb(right, 0, right.size())) / 2);
     }
-    const auto [quietest, loudest] = std::minmax_element(levels.begin(), levels.end());
-    EXPECT_LE(*loudest - *quietest, 3.0);
-    EXPECT_LT(total, 40u * 1000 * 1000);
+    EXPECT_LE(total, 120u * 1000 * 1000);
 }
 
 TEST(DataSet, GeneratorWritesTheSameBytesAgain) {

@@ -2,13 +2,11 @@
 #include <sndfile.h>
 
 #include <QBuffer>
-#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +16,6 @@
 
 #include "Pieces.h"
 #include "Render.h"
-#include "Wave.h"
 
 namespace {
 
@@ -71,20 +68,6 @@ const Audio& decoded(const QString& file) {
 
 double dB(double level) {
     return 20 * std::log10(std::max(level, 1e-9));
-}
-
-// The loudest moment: the highest RMS of any channel over 100 ms windows.
-double loudestWindowDb(const Audio& audio) {
-    const size_t window = kSampleRate / 10;
-    double loudest = 0;
-    for (size_t start = 0; start + window <= audio.size() / 2; start += window / 2)
-        for (size_t ch = 0; ch < 2; ++ch) {
-            double sum = 0;
-            for (size_t i = start; i < start + window; ++i)
-                sum += double(audio[2 * i + ch]) * audio[2 * i + ch];
-            loudest = std::max(loudest, std::sqrt(sum / window));
-        }
-    return dB(loudest);
 }
 
 TEST(DefaultMusic, FolderHoldsTheCalmPiecesInBothFormatsUnderEightMegabytes) {
@@ -147,56 +130,44 @@ TEST(DefaultMusic, TheGeneratorWritesTheSameBytesAgain) {
         EXPECT_TRUE(readAll(dir.filePath(f)) == readAll(kMusicDir + "/" + f)) << f.toStdString();
 }
 
-// A scene's base layer as the program plays it: the standard tags put back over
-// the filler, at full volume or the scene's attenuation.
-class BaseLayer : public TWave {
-public:
-    double rmsDb(const QString& path, double attenuationDb) {
-        QByteArray image = readAll(path);
-        if (image.size() < 44)
-            return -200;
-        image.replace(0, 4, "RIFF");
-        image.replace(8, 7, "WAVEfmt");
-        image.replace(36, 4, "data");
-        QByteArray stored(4, 0);
-        qToLittleEndian<int32_t>(static_cast<int32_t>(image.size()), stored.data());
-        stored += image;
-        QDataStream s(stored);
-        ReadWaveData(s);
-        double sum = 0;
-        size_t n = 0;
-        const uint8_t* p = SampleData();
-        if (BitsPerSample() == 16) {
-            for (uint32_t i = 0; i + 1 < WaveSize(); i += 2, ++n) {
-                const double v = int16_t(p[i] | p[i + 1] << 8) / 32768.0;
-                sum += v * v;
-            }
-        } else {
-            for (uint32_t i = 0; i < WaveSize(); ++i, ++n) {
-                const double v = (p[i] - 128) / 128.0;
-                sum += v * v;
-            }
-        }
-        return dB(std::sqrt(sum / std::max<size_t>(n, 1))) + attenuationDb;
-    }
-};
-
-TEST(DefaultMusic, NoMomentIsMoreThanSixDecibelsAboveTheQuietestBaseLayer) {
-    // The base loop of every scene, with the attenuation the scene gives it.
-    const std::vector<std::pair<const char*, double>> bases = {
-        {"A", 0}, {"H", 0}, {"B", 0}, {"F", 0}, {"D", 0}, {"G", 0}, {"E", 0}, {"C", -4}};
-    double quietest = 0;
-    for (const auto& [scene, attenuation] : bases) {
-        const QString path = kProgramDir + "/DATA/" + scene + "000.001";
-        if (!QFile::exists(path))
-            GTEST_SKIP() << "no sound data yet: " << path.toStdString();
-        BaseLayer layer;
-        quietest = std::min(quietest, layer.rmsDb(path, attenuation));
-    }
-    for (const QString& f : musicFiles()) {
-        const double loudest = loudestWindowDb(decoded(f));
-        EXPECT_LE(loudest, quietest + 6) << f.toStdString();
+TEST(DefaultMusic, EveryNoteIsInTheScaleAndTheCloseIsAMajorOrMinorChord) {
+    for (const Piece& p : pieces()) {
+        SCOPED_TRACE(p.fileName);
+        const Score score = compose(p.style);
+        for (const ::Part& part : score.parts)
+            for (const Note& n : part.notes)
+                EXPECT_TRUE(inMode(p.style, n.key)) << part.name << " key " << int(n.key);
+        // The chord before the last tonic: its fifth is perfect.
+        const int degree = cadenceDegree(p.style);
+        const int root = p.style.mode[static_cast<size_t>(degree)];
+        const int fifth = p.style.mode[static_cast<size_t>((degree + 4) % 7)];
+        EXPECT_EQ((fifth - root + 12) % 12, 7) << "degree " << degree;
     }
 }
+
+TEST(DefaultMusic, NoTwoNotesAreHeldAMinorSecondOrNinthApart) {
+    constexpr uint32_t kHalfBeat = Score::kTicksPerBeat / 2;
+    for (const Piece& p : pieces()) {
+        SCOPED_TRACE(p.fileName);
+        const Score score = compose(p.style);
+        std::vector<Sounding> all;
+        for (const ::Part& part : score.parts) {
+            const auto notes = sounding(part, score.endTick);
+            all.insert(all.end(), notes.begin(), notes.end());
+        }
+        int clashes = 0;
+        for (size_t i = 0; i < all.size(); ++i)
+            for (size_t j = i + 1; j < all.size(); ++j) {
+                const uint32_t from = std::max(all[i].from, all[j].from);
+                const uint32_t to = std::min(all[i].to, all[j].to);
+                const int apart = std::abs(all[i].key - all[j].key);
+                if (to > from && to - from >= kHalfBeat && (apart == 1 || apart == 13))
+                    ++clashes;
+            }
+        EXPECT_EQ(clashes, 0);
+    }
+}
+
+// How loud the pieces play beside the scenes is checked by sound_levels_check.
 
 }  // namespace

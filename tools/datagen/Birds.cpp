@@ -79,7 +79,9 @@ double at(const Mono& track, double t) {
 }  // namespace
 
 Mono smallBirdPhrase(Rng& rng) {
-    Mono out = silence(2.1);
+    // The phrase, then the bird's pause before it sings again: the scene plays up to four
+    // phrases back to back, each after the last has fallen silent.
+    Mono out = silence(3.4);
     double t = 0.05;
     // Two thin "tsip" notes, falling.
     for (int k = 0; k < 2; ++k) {
@@ -103,7 +105,7 @@ Mono smallBirdPhrase(Rng& rng) {
     return out;
 }
 
-Mono gullCry(Rng& rng) {
+Stereo gullCry(Rng& rng) {
     NoteTrack track;
     double t = 0.05;
     const int calls = rng.integer(4, 5);
@@ -121,20 +123,34 @@ Mono gullCry(Rng& rng) {
         [&](double s) { return track.amp(s); }, 0.9, 24);
     Mono shaped = formants(voice, {{1500, 3.0, 0.0}, {2900, 4.0, -2.0}, {4300, 5.0, -8.0}});
     normalise(shaped);
-    return withSpace(shaped, rng, 0.25, 0.5);
+    // The gull calls as it glides across the beach, its cries thrown back by the open shore;
+    // scene 3 never pans its events, so the flight is in the file.
+    const double from = rng.uniform(-0.7, -0.2) * (rng.chance(0.5) ? 1.0 : -1.0);
+    const double to = std::clamp(-from + rng.uniform(-0.2, 0.2), -0.8, 0.8);
+    const Contour flight{{0.0, from}, {t + 0.1, to}};
+    return inSpace(shaped, rng, flight, 0.45, 1.4);
 }
 
 Mono birdTrill(Rng& rng) {
-    Mono out = silence(2.0);
-    const int notes = rng.integer(18, 22);
+    Mono out = silence(2.4);
+    const int notes = rng.integer(16, 22);
+    double t = 0.05;
     for (int k = 0; k < notes; ++k) {
+        // No two notes alike: each its own pitch, sweep, length and strength, the pace quickening
+        // a little towards the end, as a singing bird's does.
         const double x = static_cast<double>(k) / notes;
-        const double f = 3300.0 * (1.06 - 0.14 * x);
-        const double amp = std::sin(kPi * (0.15 + 0.8 * x));
-        addSyllable(out, 0.05 + k * 0.075, 0.05,
-                    Contour{{0.0, f * 0.85}, {0.02, f * 1.15}, {0.05, f * 0.95}}, amp);
+        const double f = 3300.0 * (1.06 - 0.14 * x) * rng.uniform(0.96, 1.04);
+        const double len = 0.05 * rng.uniform(0.8, 1.2);
+        const double sweep = rng.uniform(0.2, 0.36);
+        const double amp = std::sin(kPi * (0.15 + 0.8 * x)) * rng.uniform(0.75, 1.0);
+        addSyllable(out, t, len,
+                    Contour{{0.0, f * (1.0 - sweep / 2)},
+                            {len * rng.uniform(0.3, 0.5), f * (1.0 + sweep / 2)},
+                            {len, f * 0.95}},
+                    amp);
+        t += (0.082 - 0.016 * x) * rng.uniform(0.9, 1.1);
     }
-    return withSpace(out, rng, 0.2, 0.35);
+    return withSpace(out, rng, 0.25, 0.6);
 }
 
 Mono hooting(Rng& rng) {

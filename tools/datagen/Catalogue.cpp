@@ -1,8 +1,12 @@
 #include "Catalogue.h"
 
+#include <string>
+#include <type_traits>
+
 #include "DataFile.h"
 #include "Mastering.h"
 #include "Sounds.h"
+#include "app/SceneCatalogue.h"
 
 namespace datagen {
 
@@ -18,50 +22,68 @@ Rng rngFor(std::string_view name) {
     return Rng(seed);
 }
 
+// The volume in dB the program sets on the layer that plays the file (0 where it sets none).
+double layerDb(std::string_view name) {
+    const std::string path = "DATA/" + std::string(name);
+    for (const auto& scene : SceneCatalogue) {
+        for (std::size_t layer = 0; layer < scene.files.size(); ++layer) {
+            if (scene.files[layer] && path == scene.files[layer] &&
+                scene.volumeLayer == static_cast<int>(layer) + 1) {
+                return scene.volume / 100.0;
+            }
+        }
+    }
+    return 0.0;
+}
+
 template <Stereo (*Make)(Rng&)>
 std::vector<std::uint8_t> loop(std::string_view name) {
     Rng rng = rngFor(name);
     Stereo sound = Make(rng);
-    masterLoop(sound);
+    masterLoop(sound, layerDb(name));
     return encodeDataFile(sound);
 }
 
-template <Mono (*Make)(Rng&)>
-std::vector<std::uint8_t> event(std::string_view name, double peakDb) {
+template <auto Make>
+std::vector<std::uint8_t> event(std::string_view name, double overBed) {
     Rng rng = rngFor(name);
-    Mono sound = Make(rng);
-    masterEvent(sound, peakDb);
-    return encodeDataFile(sound, 1);
+    auto sound = Make(rng);
+    masterEvent(sound, layerDb(name), overBed);
+    if constexpr (std::is_same_v<decltype(sound), Mono>) {
+        return encodeDataFile(sound, 1);
+    } else {
+        return encodeDataFile(sound);
+    }
 }
 
 }  // namespace
 
 const std::vector<DataFileRecipe>& catalogue() {
-    // Event peaks: the program plays some events quieter (the stream's bird 25 dB, the gust
-    // 10 dB, the splash 4 dB), so those are made near full scale; the others are set to stand
-    // out from their bed without startling.
+    // How far each event's loudest moment stands above its bed, in LU: enough to be heard
+    // without startling a listener who is falling asleep. The quiet layers (the stream's bird
+    // at -25 dB) reach what their peak allows.
     static const std::vector<DataFileRecipe> recipes = {
         {"A000.001", [] { return loop<tranquilStream>("A000.001"); }},
-        {"A000.002", [] { return event<smallBirdPhrase>("A000.002", -1.5); }},
+        {"A000.002", [] { return event<smallBirdPhrase>("A000.002", 0.0); }},
         {"B000.001", [] { return loop<beachWaves>("B000.001"); }},
-        {"B000.002", [] { return event<gullCry>("B000.002", -9.0); }},
+        {"B000.002", [] { return event<gullCry>("B000.002", 1.0); }},
         {"C000.001", [] { return loop<heartbeat>("C000.001"); }},
         {"G000.001", [] { return loop<stormRain>("G000.001"); }},
-        {"G000.002", [] { return event<thunderNear>("G000.002", -3.0); }},
-        {"G000.003", [] { return event<thunderFar>("G000.003", -12.0); }},
-        {"G000.004", [] { return event<thunderRolling>("G000.004", -5.0); }},
+        {"G000.002", [] { return event<thunderNear>("G000.002", 4.0); }},
+        {"G000.003", [] { return event<thunderFar>("G000.003", -3.0); }},
+        {"G000.004", [] { return event<thunderRolling>("G000.004", 2.0); }},
         {"H000.001", [] { return loop<waterfall>("H000.001"); }},
-        {"H000.002", [] { return event<heavySplash>("H000.002", -3.0); }},
+        {"H000.002", [] { return event<heavySplash>("H000.002", 2.0); }},
         {"F000.001", [] { return loop<winterRain>("F000.001"); }},
-        {"F000.002", [] { return event<windGust>("F000.002", -2.0); }},
+        {"F000.002", [] { return event<windGust>("F000.002", 1.0); }},
         {"D000.001", [] { return loop<jungleBed>("D000.001"); }},
-        {"D000.002", [] { return event<birdTrill>("D000.002", -7.0); }},
-        {"D000.003", [] { return event<hooting>("D000.003", -7.0); }},
-        {"D000.004", [] { return event<parrotSquawk>("D000.004", -8.0); }},
+        {"D000.002", [] { return event<birdTrill>("D000.002", 0.0); }},
+        {"D000.003", [] { return event<hooting>("D000.003", 0.0); }},
+        {"D000.004", [] { return event<parrotSquawk>("D000.004", 1.0); }},
         {"E000.001", [] { return loop<summerNight>("E000.001"); }},
-        {"E000.002", [] { return event<owl>("E000.002", -10.0); }},
-        {"E000.003", [] { return event<frogCroak>("E000.003", -8.0); }},
-        {"E000.004", [] { return event<cicadaSwell>("E000.004", -11.0); }},
+        {"E000.002", [] { return event<owl>("E000.002", -1.0); }},
+        {"E000.003", [] { return event<frogCroak>("E000.003", -1.0); }},
+        {"E000.004", [] { return event<cicadaSwell>("E000.004", -2.0); }},
     };
     return recipes;
 }

@@ -14,14 +14,15 @@ namespace {
 Mono heartSound(Rng& rng, double startHz, double endHz, double decay, double thud) {
     Mono out = silence(decay * 8.0);
     double phase = 0.0;
-    Biquad dull = Biquad::lowpass(240, 0.7);
+    Biquad dull = Biquad::lowpass(450, 0.7);
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double t = static_cast<double>(i) / kRate;
         const double f = endHz + (startHz - endHz) * std::exp(-t / decay);
         phase += 2.0 * kPi * f / kRate;
         const double onset = 0.5 - 0.5 * std::cos(kPi * std::min(1.0, t / 0.012));
         const double env = onset * std::exp(-t / decay);
-        const double tone = std::sin(phase) + 0.35 * std::sin(2.0 * phase + 0.6);
+        const double tone =
+            std::sin(phase) + 0.6 * std::sin(2.0 * phase + 0.6) + 0.3 * std::sin(3.0 * phase + 1.1);
         out[i] = static_cast<float>(env * (tone + thud * dull(rng.gauss())));
     }
     return out;
@@ -30,38 +31,51 @@ Mono heartSound(Rng& rng, double startHz, double endHz, double decay, double thu
 }  // namespace
 
 Stereo heartbeat(Rng& rng) {
-    const int beats = 20;  // at 60 a minute: a 20 s loop of whole beats
+    const int beats = 32;  // at 60 a minute: a 32 s loop of whole beats
     const std::size_t n = samplesFor(beats * 1.0);
     Stereo out(n);
 
-    // A little beat-to-beat variation, as a resting heart has; the beats still fill the loop.
+    // A little beat-to-beat variation, as a resting heart has, drifting with the breath; the
+    // beats still fill the loop.
     std::vector<double> intervals(beats);
-    for (auto& d : intervals) {
-        d = 1.0 + 0.025 * rng.gauss();
+    const LoopedDrift breath(rng, 7);
+    for (int k = 0; k < beats; ++k) {
+        intervals[static_cast<std::size_t>(k)] =
+            1.0 + 0.03 * breath.at(static_cast<double>(k) / beats) + 0.012 * rng.gauss();
     }
     const double total = std::accumulate(intervals.begin(), intervals.end(), 0.0);
-    Stereo beatsTrack(n);
+    Mono dry(n);
     double t = 0.0;
     for (const double d : intervals) {
         const double interval = d * beats / total;
-        const double strength = rng.uniform(0.9, 1.0);
+        const double strength = rng.uniform(0.85, 1.0);
         const Mono lub = heartSound(rng, 88, 52, 0.05, 0.9);
         const Mono dub = heartSound(rng, 110, 68, 0.032, 0.6);
-        addLooped(beatsTrack, samplesFor(t + 0.3), lub, strength, 0.0);
-        addLooped(beatsTrack, samplesFor(t + 0.3 + 0.3 * interval), dub, 0.7 * strength, 0.0);
+        addLooped(dry, samplesFor(t + 0.3), lub, strength);
+        addLooped(dry, samplesFor(t + 0.3 + 0.3 * interval), dub, 0.7 * strength);
+        // The valves' snap: a short, higher knock at the start of each sound, which is what
+        // carries the beat on small speakers.
+        Mono snap = silence(0.05);
+        addTick(snap, 0, rng.uniform(180, 230), 0.009, 1.0);
+        addTick(snap, 0, rng.uniform(380, 480), 0.005, 0.6);
+        addLooped(dry, samplesFor(t + 0.302), snap, 1.3 * strength);
+        addLooped(dry, samplesFor(t + 0.302 + 0.3 * interval), snap, 1.1 * strength);
         t += interval;
     }
-    shapeLooped(beatsTrack, [] {
-        return [lp = Biquad::lowpass(600, 0.7), hp = Biquad::highpass(25)](
-                   std::size_t, double x) mutable { return hp(lp(x)); };
-    });
+    processLooped(dry, [lp = Biquad::lowpass(1400, 0.7), hp = Biquad::highpass(25)](
+                           std::size_t, double x) mutable { return hp(lp(x)); });
+    // Heard close, in a small quiet room: the beat in the middle, its reflections around it.
+    Stereo beatsTrack(n);
+    addLooped(beatsTrack, 0, dry, 1.0, 0.0);
+    const Stereo room = roomOf(dry, rng, 0.35, 0.35);
+    mix(beatsTrack, room, 0.0);
     normalise(beatsTrack);
     mix(out, beatsTrack, 0.0);
 
     // The soft hush of the body around the beat.
     Stereo hush = stereoNoise(rng, n, 0.6);
     shapeLooped(hush, [] {
-        return [pink = PinkFilter(), lp = Biquad::lowpass(220, 0.6), hp = Biquad::highpass(30)](
+        return [pink = PinkFilter(), lp = Biquad::lowpass(320, 0.6), hp = Biquad::highpass(30)](
                    std::size_t, double x) mutable { return hp(lp(pink(x))); };
     });
     normalise(hush);

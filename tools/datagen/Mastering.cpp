@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "Loudness.h"
+
 namespace datagen {
 
 namespace {
@@ -15,9 +17,8 @@ void scale(Mono& x, double gain) {
 }
 
 // Identity below the knee, then a tanh curve that approaches the ceiling and never reaches it.
-void softLimit(Mono& x) {
-    const double ceiling = dbToGain(kCeilingDb);
-    const double knee = dbToGain(kCeilingDb - 4.0);
+void softLimit(Mono& x, double ceiling) {
+    const double knee = ceiling * dbToGain(-4.0);
     for (auto& s : x) {
         const double a = std::fabs(s);
         if (a > knee) {
@@ -66,31 +67,63 @@ std::size_t steadiestJoin(const Stereo& loop) {
 
 }  // namespace
 
-void masterLoop(Stereo& loop) {
-    // A bed with tall peaks gives up to 2 dB of loudness rather than have them bent.
-    const double loudest = std::max(peak(loop.left), peak(loop.right));
-    const double gain =
-        std::max(dbToGain(kLoopRmsDb - 2.0) / rms(loop),
-                 std::min(dbToGain(kLoopRmsDb) / rms(loop), dbToGain(kCeilingDb - 4.0) / loudest));
-    scale(loop.left, gain);
-    scale(loop.right, gain);
-    softLimit(loop.left);
-    softLimit(loop.right);
+void masterLoop(Stereo& loop, double layerDb) {
+    const double ceiling = dbToGain(std::min(kCeilingDb, kBedPeakDb - layerDb));
+    // Bending the peaks takes a little loudness: measure and level again.
+    for (int pass = 0; pass < 3; ++pass) {
+        const auto m = loudness::measure({loop.left, loop.right}, kRate, true);
+        const double gain = dbToGain(kBedLufs - layerDb - m.integrated);
+        if (std::fabs(gain - 1.0) < 0.005 && m.peak <= ceiling) {
+            break;
+        }
+        scale(loop.left, gain);
+        scale(loop.right, gain);
+        softLimit(loop.left, ceiling);
+        softLimit(loop.right, ceiling);
+    }
     const auto start = static_cast<std::ptrdiff_t>(steadiestJoin(loop));
     std::rotate(loop.left.begin(), loop.left.begin() + start, loop.left.end());
     std::rotate(loop.right.begin(), loop.right.begin() + start, loop.right.end());
 }
 
-void masterEvent(Mono& event, double peakDb) {
-    scale(event, dbToGain(peakDb) / peak(event));
-    const std::size_t fadeIn = std::min(event.size() / 4, samplesFor(0.004));
-    const std::size_t fadeOut = std::min(event.size() / 4, samplesFor(0.05));
-    for (std::size_t i = 0; i < fadeIn; ++i) {
-        event[i] *= static_cast<float>(0.5 - 0.5 * std::cos(kPi * i / fadeIn));
+namespace {
+
+// A one-shot sound as the program plays it (a one-channel sound on both sides at the centre),
+// faded at its edges and levelled.
+void masterEvent(std::vector<Mono*> channels, double layerDb, double overBed) {
+    loudness::Channels played;
+    for (Mono* channel : channels) {
+        Mono& event = *channel;
+        const std::size_t fadeIn = std::min(event.size() / 4, samplesFor(0.004));
+        const std::size_t fadeOut = std::min(event.size() / 4, samplesFor(0.05));
+        for (std::size_t i = 0; i < fadeIn; ++i) {
+            event[i] *= static_cast<float>(0.5 - 0.5 * std::cos(kPi * i / fadeIn));
+        }
+        for (std::size_t i = 0; i < fadeOut; ++i) {
+            event[event.size() - 1 - i] *=
+                static_cast<float>(0.5 - 0.5 * std::cos(kPi * i / fadeOut));
+        }
+        played.push_back(event);
     }
-    for (std::size_t i = 0; i < fadeOut; ++i) {
-        event[event.size() - 1 - i] *= static_cast<float>(0.5 - 0.5 * std::cos(kPi * i / fadeOut));
+    if (played.size() == 1) {
+        played.push_back(played.front());
     }
+    const auto m = loudness::measure(played, kRate, false);
+    const double wanted = kBedLufs + overBed - layerDb - m.loudestMomentary();
+    const double room = std::min(kCeilingDb, kEventPeakDb - layerDb) - loudness::gainToDb(m.peak);
+    for (Mono* channel : channels) {
+        scale(*channel, dbToGain(std::min(wanted, room)));
+    }
+}
+
+}  // namespace
+
+void masterEvent(Mono& event, double layerDb, double overBed) {
+    masterEvent(std::vector<Mono*>{&event}, layerDb, overBed);
+}
+
+void masterEvent(Stereo& event, double layerDb, double overBed) {
+    masterEvent(std::vector<Mono*>{&event.left, &event.right}, layerDb, overBed);
 }
 
 }  // namespace datagen

@@ -8,12 +8,6 @@ namespace datagen {
 
 namespace {
 
-// A sine at close to `hz` that completes a whole number of cycles over a loop of n samples.
-double loopedSine(std::size_t i, std::size_t n, double hz) {
-    const double cycles = std::round(hz * static_cast<double>(n) / kRate);
-    return std::sin(2.0 * kPi * cycles * static_cast<double>(i) / static_cast<double>(n));
-}
-
 // A field cricket: chirps of a few pulses of an almost pure tone that sags a little in pitch
 // within each pulse, repeated at a steady but not exact rhythm, with an occasional pause.
 struct Cricket {
@@ -24,62 +18,118 @@ struct Cricket {
     double level;
 };
 
+// On and off times of one singer over a looping stretch: it sings for a while, falls silent, and
+// starts again, each at its own pace. Values 0..1 with soft edges, `samples` long.
+Mono bouts(Rng& rng, std::size_t samples, double meanOn, double meanOff) {
+    Mono env(samples, 0.0f);
+    const double seconds = static_cast<double>(samples) / kRate;
+    const double ramp = 0.4;
+    for (double t = rng.uniform(0.0, meanOff); t < seconds;) {
+        const double on = std::max(1.0, rng.exponential(meanOn));
+        for (double u = 0.0; u < on + 2 * ramp; u += 1.0 / kRate) {
+            const double edge = std::min({1.0, u / ramp, (on + 2 * ramp - u) / ramp});
+            float& e = env[samplesFor(t + u) % samples];
+            e = std::max(e, static_cast<float>(0.5 - 0.5 * std::cos(kPi * edge)));
+        }
+        t += on + 2 * ramp + std::max(0.5, rng.exponential(meanOff));
+    }
+    return env;
+}
+
 void addCricket(Stereo& out, Rng& rng, const Cricket& cricket) {
     const double pulseSeconds = 0.016;
-    Mono chirp = silence(cricket.pulses * 0.027 + 0.02);
-    for (int k = 0; k < cricket.pulses; ++k) {
-        const std::size_t at = samplesFor(k * 0.027);
-        const std::size_t len = samplesFor(pulseSeconds);
-        double phase = 0.0;
-        for (std::size_t i = 0; i < len; ++i) {
-            const double x = static_cast<double>(i) / len;
-            phase += 2.0 * kPi * cricket.freq * (1.0 - 0.035 * x) / kRate;
-            const double env = std::pow(std::sin(kPi * x), 1.5) * (k == 0 ? 0.8 : 1.0);
-            chirp[at + i] +=
-                static_cast<float>(env * (std::sin(phase) + 0.05 * std::sin(2 * phase)));
+    const auto chirpOf = [&](double freq) {
+        Mono chirp = silence(cricket.pulses * 0.027 + 0.02);
+        for (int k = 0; k < cricket.pulses; ++k) {
+            const std::size_t at = samplesFor(k * 0.027);
+            const std::size_t len = samplesFor(pulseSeconds);
+            double phase = 0.0;
+            for (std::size_t i = 0; i < len; ++i) {
+                const double x = static_cast<double>(i) / len;
+                phase += 2.0 * kPi * freq * (1.0 - 0.035 * x) / kRate;
+                const double env = std::pow(std::sin(kPi * x), 1.5) * (k == 0 ? 0.8 : 1.0);
+                chirp[at + i] +=
+                    static_cast<float>(env * (std::sin(phase) + 0.05 * std::sin(2 * phase)));
+            }
         }
-    }
+        return chirp;
+    };
     const double seconds = static_cast<double>(out.frames()) / kRate;
+    const Mono singing = bouts(rng, out.frames(), 14.0, 4.0);
     // Chirps are placed round the loop, so the rhythm carries on across the join.
     const int chirps = static_cast<int>(std::floor(seconds / cricket.period));
     const double step = seconds / chirps;
     const double offset = rng.uniform(0.0, step);
     for (int c = 0; c < chirps; ++c) {
-        if (rng.chance(0.06)) {
+        const double t = offset + c * step + rng.gauss() * 0.012 * step;
+        const double on = singing[samplesFor(std::max(0.0, t)) % out.frames()];
+        if (on < 0.02 || rng.chance(0.05)) {
             continue;
         }
-        const double t = offset + c * step + rng.gauss() * 0.012 * step;
-        const double amp = cricket.level * rng.uniform(0.85, 1.0);
-        addLooped(out, samplesFor(std::max(0.0, t)), chirp, amp, cricket.pan);
+        const double amp = cricket.level * on * rng.uniform(0.8, 1.0);
+        addLooped(out, samplesFor(std::max(0.0, t)),
+                  chirpOf(cricket.freq * rng.uniform(0.993, 1.007)), amp, cricket.pan);
     }
 }
 
-// Noise in a narrow band, pulsed fast: the buzz of cicadas and other singing insects.
-Stereo insectBuzz(Rng& rng, std::size_t n, double freq, double q, double pulseHz, double pan,
-                  int swellKnots) {
-    Stereo out(n);
-    Mono source = whiteNoise(rng, n);
-    const LoopedDrift swell(rng, swellKnots);
-    processLooped(source, [&, n, bp = Biquad::bandpass(freq, q), bp2 = Biquad::bandpass(freq, q)](
-                              std::size_t i, double x) mutable {
-        const double pulse = std::pow(0.5 + 0.5 * loopedSine(i, n, pulseHz), 3.0);
-        const double level = std::max(0.0, 0.55 + 0.6 * swell.at(static_cast<double>(i) / n));
-        return level * pulse * bp2(bp(x));
+// One singing insect of a population: noise in a narrow band around its own carrier, which
+// wanders a little, pulsed at its own rate, singing in bouts, its distance in its level and
+// brightness. Many of them make a chorus with no fixed line in it.
+struct Insect {
+    double freq;
+    double q;
+    double pulseHz;
+    double sharpness;  // power of the pulse shape: higher, shorter pulses
+    double pan;
+    double level;
+    double meanOn, meanOff;  // bouts, seconds
+};
+
+void addInsect(Stereo& out, Rng& rng, const Insect& insect) {
+    const std::size_t n = out.frames();
+    Mono voice = whiteNoise(rng, n);
+    const LoopedDrift wander(rng, 9);
+    const LoopedDrift tempo(rng, 7);
+    // A whole number of pulses over the loop, so the pulse train runs on across the join.
+    std::vector<double> rate(n);
+    double total = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        rate[i] = insect.pulseHz * (1.0 + 0.04 * tempo.at(static_cast<double>(i) / n)) / kRate;
+        total += rate[i];
+    }
+    const double fit = std::max(1.0, std::round(total)) / total;
+    const Mono singing = bouts(rng, n, insect.meanOn, insect.meanOff);
+    const double far = 1.0 - insect.level;  // the farther, the darker
+    double phase = rng.uniform();
+    processLooped(voice, [&, n, band = Svf(), band2 = Svf(),
+                          air = Biquad::lowpass(16000.0 - 9000.0 * far)](std::size_t i,
+                                                                         double x) mutable {
+        if (i % 32 == 0) {
+            const double f = insect.freq * (1.0 + 0.012 * wander.at(static_cast<double>(i) / n));
+            band.tune(f, insect.q);
+            band2.tune(f, insect.q);
+        }
+        return air(band2(band(x).band).band);
     });
-    normalise(source);
-    addLooped(out, 0, source, 1.0, pan);
-    return out;
+    normalise(voice);
+    Mono sung(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        phase += rate[i] * fit;
+        const double pulse = std::pow(0.5 - 0.5 * std::cos(2.0 * kPi * phase), insect.sharpness);
+        sung[i] = static_cast<float>(insect.level * singing[i] * pulse * voice[i]);
+    }
+    addLooped(out, 0, sung, 1.0, insect.pan);
 }
 
 }  // namespace
 
 Stereo jungleBed(Rng& rng) {
-    const std::size_t n = samplesFor(22.0);
+    const std::size_t n = samplesFor(64.0);
     Stereo out(n);
 
     // Warm, humid air and distant life: a soft low bed.
     Stereo air = stereoNoise(rng, n, 0.4);
-    const LoopedDrift airDrift(rng, 7);
+    const LoopedDrift airDrift(rng, 19);
     shapeLooped(air, [&, n] {
         return [&, n, pink = PinkFilter(), lp = Biquad::lowpass(1200, 0.6),
                 hp = Biquad::highpass(60)](std::size_t i, double x) mutable {
@@ -106,12 +156,19 @@ Stereo jungleBed(Rng& rng) {
     normalise(leaves);
     mix(out, leaves, -16.0);
 
-    Stereo cicadas = insectBuzz(rng, n, 5300, 7.0, 95.0, -0.45, 5);
-    mix(out, cicadas, -8.0);
-    Stereo beetle = insectBuzz(rng, n, 3700, 5.0, 42.0, 0.4, 9);
-    mix(out, beetle, -11.0);
-    Stereo far = insectBuzz(rng, n, 6800, 9.0, 130.0, 0.7, 4);
-    mix(out, far, -12.0);
+    // The insects of the canopy: a population, each with its own carrier, pulse rate, bouts
+    // and distance; a few near and loud, most far.
+    Stereo insects(n);
+    for (int k = 0; k < 14; ++k) {
+        const double near = k < 3 ? rng.uniform(0.7, 1.0) : rng.uniform(0.2, 0.6);
+        addInsect(
+            insects, rng,
+            {std::exp(rng.uniform(std::log(2800.0), std::log(9000.0))), rng.uniform(4.0, 14.0),
+             std::exp(rng.uniform(std::log(18.0), std::log(160.0))), rng.uniform(1.0, 4.0),
+             rng.uniform(-0.9, 0.9), near, rng.uniform(6.0, 20.0), rng.uniform(2.0, 9.0)});
+    }
+    normalise(insects);
+    mix(out, insects, -5.0);
 
     Stereo crickets(n);
     addCricket(crickets, rng, {7600, 0.7, 3, 0.65, 0.5});
@@ -121,16 +178,20 @@ Stereo jungleBed(Rng& rng) {
 
     // Tree frogs knocking in pairs somewhere to the left.
     Stereo frogs(n);
-    const Mono knock = [&] {
-        Mono k = silence(0.06);
-        addTick(k, 0, 1900, 0.008, 1.0);
-        return k;
-    }();
     const double seconds = static_cast<double>(n) / kRate;
+    const Mono calling = bouts(rng, n, 8.0, 6.0);
     for (double t = 0.4; t < seconds - 0.3; t += rng.uniform(1.0, 1.9)) {
+        const double on = calling[samplesFor(t)];
+        if (on < 0.05) {
+            continue;
+        }
         const double pan = rng.uniform(-0.6, -0.2);
-        addLooped(frogs, samplesFor(t), knock, 1.0, pan);
-        addLooped(frogs, samplesFor(t + 0.11), knock, 0.8, pan);
+        Mono pair = silence(0.2);
+        const double pitch = rng.uniform(1750, 2050);
+        addTick(pair, 0, pitch, rng.uniform(0.006, 0.01), 1.0);
+        addTick(pair, samplesFor(rng.uniform(0.1, 0.13)), pitch * rng.uniform(0.96, 1.0),
+                rng.uniform(0.006, 0.01), rng.uniform(0.6, 0.9));
+        addLooped(frogs, samplesFor(t), pair, on, pan);
     }
     normalise(frogs);
     mix(out, frogs, -14.0);
@@ -138,12 +199,12 @@ Stereo jungleBed(Rng& rng) {
 }
 
 Stereo summerNight(Rng& rng) {
-    const std::size_t n = samplesFor(22.0);
+    const std::size_t n = samplesFor(64.0);
     Stereo out(n);
 
     // Soft air of a still night.
     Stereo air = stereoNoise(rng, n, 0.4);
-    const LoopedDrift airDrift(rng, 5);
+    const LoopedDrift airDrift(rng, 15);
     shapeLooped(air, [&, n] {
         return [&, n, pink = PinkFilter(), lp = Biquad::lowpass(500, 0.6),
                 hp = Biquad::highpass(50)](std::size_t i, double x) mutable {
@@ -174,9 +235,15 @@ Stereo summerNight(Rng& rng) {
     normalise(near);
     mix(out, near, -3.0);
 
-    // A tree cricket's soft, endless trill.
-    Stereo trill = insectBuzz(rng, n, 2900, 12.0, 38.0, -0.75, 4);
-    mix(out, trill, -13.0);
+    // Tree crickets' soft trills, long and with long pauses, each on its own pitch.
+    Stereo trills(n);
+    for (int k = 0; k < 3; ++k) {
+        addInsect(trills, rng,
+                  {rng.uniform(2600, 3200), rng.uniform(10.0, 16.0), rng.uniform(30.0, 45.0), 1.5,
+                   rng.uniform(-0.9, 0.9), rng.uniform(0.4, 1.0), 25.0, 8.0});
+    }
+    normalise(trills);
+    mix(out, trills, -13.0);
     return out;
 }
 

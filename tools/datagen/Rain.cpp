@@ -24,7 +24,7 @@ Stereo drops(Rng& rng, std::size_t n, const RainRecipe& recipe) {
     for (double t = 0.0; t < seconds; t += rng.exponential(1.0 / recipe.dropsPerSecond)) {
         const double pan = rng.bipolar();
         const double amp = std::pow(rng.uniform(), 2.5);
-        const double freq = std::exp(rng.uniform(std::log(1500.0), std::log(11000.0)));
+        const double freq = std::exp(rng.uniform(std::log(1500.0), std::log(14000.0)));
         const double decay = rng.uniform(0.0003, 0.0014);
         addTick(out.left, samplesFor(t), freq, decay, amp * panLeft(pan));
         addTick(out.right, samplesFor(t), freq, decay, amp * panRight(pan));
@@ -52,7 +52,7 @@ Stereo rain(Rng& rng, const RainRecipe& recipe) {
     Stereo out(n);
 
     Stereo hiss = stereoNoise(rng, n, 0.15);
-    const LoopedDrift hissDrift(rng, 8);
+    const LoopedDrift hissDrift(rng, static_cast<int>(recipe.seconds / 5.0));
     shapeLooped(hiss, [&, n] {
         return [&, n, pink = PinkFilter(), hp = Biquad::highpass(recipe.hissLow),
                 lp = Biquad::lowpass(recipe.hissHigh)](std::size_t i, double x) mutable {
@@ -82,7 +82,7 @@ Stereo rain(Rng& rng, const RainRecipe& recipe) {
 
     // Wind through the downpour, rising and falling.
     Stereo wind = stereoNoise(rng, n, 0.5);
-    const LoopedDrift gusts(rng, 6);
+    const LoopedDrift gusts(rng, static_cast<int>(recipe.seconds / 6.0));
     shapeLooped(wind, [&, n] {
         Svf band;
         return [&, n, band, pink = PinkFilter()](std::size_t i, double x) mutable {
@@ -98,26 +98,48 @@ Stereo rain(Rng& rng, const RainRecipe& recipe) {
     return out;
 }
 
+// Water falling from a gutter, a branch or a sill into a puddle: each drop its own pitch,
+// ring and loudness, at uneven spacing that hurries and slows as the flow does.
+struct DripSource {
+    double pan;
+    double meanGap;  // seconds between drops
+    double lowFreq, highFreq;
+    double level;
+};
+
+void addDrips(Stereo& out, Rng& rng, const DripSource& source) {
+    const double seconds = static_cast<double>(out.frames()) / kRate;
+    const LoopedDrift flow(rng, std::max(3, static_cast<int>(seconds / 9.0)));
+    for (double t = rng.uniform(0.0, source.meanGap); t < seconds;) {
+        const double freq =
+            std::exp(rng.uniform(std::log(source.lowFreq), std::log(source.highFreq)));
+        const double amp = source.level * rng.uniform(0.35, 1.0);
+        const double decay = rng.uniform(0.008, 0.03);
+        const double rise = rng.uniform(0.1, 0.45);
+        const double pan = std::clamp(source.pan + rng.uniform(-0.1, 0.1), -1.0, 1.0);
+        addBubble(out.left, samplesFor(t), freq, decay, rise, amp * panLeft(pan));
+        addBubble(out.right, samplesFor(t), freq, decay, rise, amp * panRight(pan));
+        // A flow that speeds up and slows down, and never a steady tick.
+        const double pace = std::exp(0.6 * flow.at(t / seconds));
+        t += source.meanGap * pace * std::exp(0.45 * rng.gauss());
+    }
+}
+
 }  // namespace
 
 Stereo winterRain(Rng& rng) {
-    Stereo out = rain(rng, {20.0, 450, 7000, 1600, 7, -5.0, -13.0, -11.0, -30.0});
-    // A gutter dripping steadily into a puddle on the right.
-    Stereo gutter(out.frames());
-    const double seconds = static_cast<double>(out.frames()) / kRate;
-    for (double t = 0.3; t < seconds - 0.2; t += rng.uniform(0.85, 1.25)) {
-        const double freq = 1350.0 * rng.uniform(0.97, 1.03);
-        const double amp = rng.uniform(0.6, 1.0);
-        addBubble(gutter.left, samplesFor(t), freq, 0.018, 0.25, amp * panLeft(0.55));
-        addBubble(gutter.right, samplesFor(t), freq, 0.018, 0.25, amp * panRight(0.55));
-    }
-    normalise(gutter);
-    mix(out, gutter, -17.0);
+    Stereo out = rain(rng, {64.0, 400, 15000, 1600, 7, -5.0, -13.0, -11.0, -30.0});
+    Stereo drips(out.frames());
+    addDrips(drips, rng, {0.55, 1.6, 700, 1500, 1.0});
+    addDrips(drips, rng, {-0.4, 3.1, 1200, 2600, 0.6});
+    addDrips(drips, rng, {0.15, 4.5, 500, 900, 0.5});
+    normalise(drips);
+    mix(out, drips, -20.0);
     return out;
 }
 
 Stereo stormRain(Rng& rng) {
-    return rain(rng, {20.0, 250, 12000, 4500, 22, -3.0, -9.0, -3.0, -6.0});
+    return rain(rng, {62.0, 200, 16000, 4500, 22, -3.0, -9.0, -3.0, -6.0});
 }
 
 Mono windGust(Rng& rng) {

@@ -18,7 +18,7 @@ Stereo heartbeat(Rng& rng);
 
 Mono smallBirdPhrase(Rng& rng);
 Mono heavySplash(Rng& rng);
-Mono gullCry(Rng& rng);
+Stereo gullCry(Rng& rng);
 Mono windGust(Rng& rng);
 Mono birdTrill(Rng& rng);
 Mono hooting(Rng& rng);

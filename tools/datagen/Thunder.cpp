@@ -34,6 +34,37 @@ double bumpLevel(const std::vector<Bump>& bumps, double t) {
     return level;
 }
 
+// The crackle of the channel's many kinked segments, each a sharp pressure pulse that the air
+// between rings into a short burst: filtered impulses, densest and brightest where the rumble
+// swells. Heard on a small speaker, this is the thunder.
+Mono crackle(Rng& rng, const ThunderRecipe& recipe, double perSecond, double brightness) {
+    Mono out = silence(recipe.seconds);
+    double loudest = 1e-9;
+    for (double t = 0.0; t < recipe.seconds; t += 0.01) {
+        loudest = std::max(loudest, bumpLevel(recipe.bumps, t));
+    }
+    for (double t = rng.exponential(1.0 / perSecond); t < recipe.seconds - 1.2;
+         t += rng.exponential(1.0 / perSecond)) {
+        const double level = bumpLevel(recipe.bumps, t) / loudest;
+        if (!rng.chance(level)) {
+            continue;
+        }
+        const double top = std::max(300.0, brightness * recipe.cutoff.at(t));
+        const double freq = std::exp(rng.uniform(std::log(150.0), std::log(top)));
+        const double decay = rng.uniform(0.004, 0.03) * std::sqrt(400.0 / freq);
+        const double amp = level * std::pow(rng.uniform(), 1.5);
+        auto ring = Biquad::bandpass(freq, rng.uniform(0.8, 2.5));
+        const std::size_t at = samplesFor(t);
+        const std::size_t len = std::min(out.size() - at, samplesFor(decay * 7.0));
+        for (std::size_t i = 0; i < len; ++i) {
+            const double u = static_cast<double>(i) / kRate;
+            const double pulse = i < 3 ? rng.bipolar() : 0.0;
+            out[at + i] += static_cast<float>(amp * ring(pulse) * std::exp(-u / decay) * 40.0);
+        }
+    }
+    return out;
+}
+
 Mono rumble(Rng& rng, const ThunderRecipe& recipe) {
     Mono out = whiteNoise(rng, samplesFor(recipe.seconds));
     Mono sub = whiteNoise(rng, out.size());
@@ -95,13 +126,26 @@ std::vector<Bump> scatterBumps(Rng& rng, int count, double from, double spread, 
 
 }  // namespace
 
-Mono thunderNear(Rng& rng) {
-    ThunderRecipe recipe{
-        7.0, {}, Contour{{0.0, 4500}, {0.5, 2200}, {2.0, 900}, {4.0, 450}, {6.5, 250}}, -3.0};
-    recipe.bumps = scatterBumps(rng, 11, 0.1, 3.6, 0.5, 1.5);
-    recipe.bumps.push_back({0.06, 0.03, 0.6, 1.0});
+// The rumble and its crackle, the crackle `crackleDb` above the rumble in energy.
+Mono thunder(Rng& rng, const ThunderRecipe& recipe, double perSecond, double brightness,
+             double crackleDb) {
     Mono out = rumble(rng, recipe);
     normalise(out);
+    Mono crackling = crackle(rng, recipe, perSecond, brightness);
+    normalise(crackling);
+    mix(out, crackling, crackleDb);
+    // The crackle's sharpest pulses rounded off, as air this loud does: the thunder can then be
+    // heard at its full size without a peak standing far out of it.
+    saturate(out, 3.5);
+    return out;
+}
+
+Mono thunderNear(Rng& rng) {
+    ThunderRecipe recipe{
+        7.0, {}, Contour{{0.0, 4500}, {0.5, 2200}, {2.0, 900}, {4.0, 450}, {6.5, 250}}, -6.0};
+    recipe.bumps = scatterBumps(rng, 11, 0.1, 3.6, 0.5, 1.5);
+    recipe.bumps.push_back({0.06, 0.03, 0.6, 1.0});
+    Mono out = thunder(rng, recipe, 90.0, 1.5, -2.0);
     Mono snap = crack(rng, 1.0);
     normalise(snap);
     // The crack is short: at the same energy it would tower over the rumble.
@@ -110,13 +154,13 @@ Mono thunderNear(Rng& rng) {
 }
 
 Mono thunderFar(Rng& rng) {
-    ThunderRecipe recipe{7.0, {}, Contour{{0.0, 600}, {3.0, 320}, {7.0, 180}}, 0.0};
+    ThunderRecipe recipe{7.0, {}, Contour{{0.0, 900}, {3.0, 600}, {7.0, 400}}, -6.0};
     recipe.bumps = scatterBumps(rng, 7, 0.5, 3.5, 0.7, 1.8);
-    return rumble(rng, recipe);
+    return thunder(rng, recipe, 45.0, 1.2, -1.0);
 }
 
 Mono thunderRolling(Rng& rng) {
-    ThunderRecipe recipe{8.0, {}, Contour{{0.0, 1600}, {1.5, 1000}, {4.0, 550}, {8.0, 260}}, -3.0};
+    ThunderRecipe recipe{8.0, {}, Contour{{0.0, 1600}, {1.5, 1000}, {4.0, 650}, {8.0, 400}}, -6.0};
     // Peals that come in waves, gathering and then fading across the sky.
     for (int k = 0; k < 14; ++k) {
         const double at = 0.15 + k * rng.uniform(0.3, 0.55);
@@ -124,7 +168,7 @@ Mono thunderRolling(Rng& rng) {
         recipe.bumps.push_back({at, rng.uniform(0.08, 0.3), rng.uniform(0.25, 0.8),
                                 rng.uniform(0.4, 1.0) * (0.3 + arc)});
     }
-    return rumble(rng, recipe);
+    return thunder(rng, recipe, 70.0, 1.3, -2.0);
 }
 
 }  // namespace datagen

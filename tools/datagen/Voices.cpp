@@ -72,34 +72,79 @@ Mono formants(const Mono& source, std::initializer_list<std::tuple<double, doubl
     return out;
 }
 
-Mono withSpace(const Mono& dry, Rng& rng, double amount, double tailSeconds) {
-    // A sparse tail of random-signed taps (velvet noise) whose weights die away exponentially:
-    // a diffuse reverberation without the flutter of a few discrete echoes.
-    struct Tap {
-        std::size_t delay;
-        double gain;
-    };
+namespace {
+
+struct Tap {
+    std::size_t delay;
+    double gain;
+};
+
+// A sparse tail of random-signed taps (velvet noise) whose weights die away to -60 dB over
+// `tailSeconds`: a diffuse reverberation without the flutter of a few discrete echoes. Its
+// energy is `amount` times the dry sound's.
+std::vector<Tap> velvetTail(Rng& rng, double amount, double tailSeconds) {
     std::vector<Tap> taps;
     double energy = 0.0;
-    for (double t = 0.012; t < tailSeconds; t += rng.uniform(0.0002, 0.0018)) {
-        const double gain = (rng.chance(0.5) ? 1.0 : -1.0) * std::exp(-4.0 * t / tailSeconds);
+    for (double t = 0.012; t < tailSeconds; t += rng.uniform(0.0003, 0.0025)) {
+        const double gain = (rng.chance(0.5) ? 1.0 : -1.0) * std::exp(-6.9 * t / tailSeconds);
         taps.push_back({samplesFor(t), gain});
         energy += gain * gain;
     }
-    Mono wet(dry.size() + samplesFor(tailSeconds), 0.0f);
-    const double norm = amount / std::sqrt(energy);
+    for (auto& tap : taps) {
+        tap.gain *= amount / std::sqrt(energy);
+    }
+    return taps;
+}
+
+// The tail of `dry` through the taps, `extra` samples longer; with `looped` the tail wraps round
+// to the start instead.
+Mono tailOf(const Mono& dry, const std::vector<Tap>& taps, std::size_t extra, bool looped) {
+    Mono wet(dry.size() + (looped ? 0 : extra), 0.0f);
     for (const auto& tap : taps) {
-        const double g = tap.gain * norm;
         for (std::size_t i = 0; i < dry.size(); ++i) {
-            wet[i + tap.delay] += static_cast<float>(g * dry[i]);
+            wet[(i + tap.delay) % wet.size()] += static_cast<float>(tap.gain * dry[i]);
         }
     }
     // Far surfaces give back little of the highs.
     Biquad darker = Biquad::lowpass(3000), darker2 = Biquad::lowpass(3000);
-    for (std::size_t i = 0; i < wet.size(); ++i) {
-        wet[i] = static_cast<float>(darker2(darker(wet[i])) + (i < dry.size() ? dry[i] : 0.0f));
+    if (looped) {
+        processLooped(wet, [&](std::size_t, double x) { return darker2(darker(x)); });
+    } else {
+        for (auto& s : wet) {
+            s = static_cast<float>(darker2(darker(s)));
+        }
     }
     return wet;
+}
+
+}  // namespace
+
+Mono withSpace(const Mono& dry, Rng& rng, double amount, double tailSeconds) {
+    Mono wet = tailOf(dry, velvetTail(rng, amount, tailSeconds), samplesFor(tailSeconds), false);
+    for (std::size_t i = 0; i < dry.size(); ++i) {
+        wet[i] += dry[i];
+    }
+    return wet;
+}
+
+Stereo roomOf(const Mono& dry, Rng& rng, double amount, double tailSeconds) {
+    Stereo wet(0);
+    wet.left = tailOf(dry, velvetTail(rng, amount, tailSeconds), 0, true);
+    wet.right = tailOf(dry, velvetTail(rng, amount, tailSeconds), 0, true);
+    return wet;
+}
+
+Stereo inSpace(const Mono& dry, Rng& rng, const Contour& pan, double amount, double tailSeconds) {
+    const std::size_t extra = samplesFor(tailSeconds);
+    Stereo out(0);
+    out.left = tailOf(dry, velvetTail(rng, amount, tailSeconds), extra, false);
+    out.right = tailOf(dry, velvetTail(rng, amount, tailSeconds), extra, false);
+    for (std::size_t i = 0; i < dry.size(); ++i) {
+        const double p = pan.at(static_cast<double>(i) / kRate);
+        out.left[i] += static_cast<float>(panLeft(p) * dry[i]);
+        out.right[i] += static_cast<float>(panRight(p) * dry[i]);
+    }
+    return out;
 }
 
 Mono silence(double seconds) {

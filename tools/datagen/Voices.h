@@ -71,6 +71,14 @@ Mono formants(const Mono& source, std::initializer_list<std::tuple<double, doubl
 // A few quiet, darker echoes of the sound: a little of the space around a distant call.
 Mono withSpace(const Mono& dry, Rng& rng, double amount, double tailSeconds);
 
+// The reflections alone of a looping sound in a small room, different on each side: a stereo
+// image around a sound at the centre.
+Stereo roomOf(const Mono& dry, Rng& rng, double amount, double tailSeconds);
+
+// A one-shot sound placed in the stereo field along `pan(t)` (-1 left .. 1 right), with a tail
+// of diffuse reflections on both sides.
+Stereo inSpace(const Mono& dry, Rng& rng, const Contour& pan, double amount, double tailSeconds);
+
 Mono silence(double seconds);
 
 // Rounds off the tallest peaks of a noisy sound (tanh), so it can be played louder without

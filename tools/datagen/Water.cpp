@@ -1,4 +1,5 @@
 #include <cmath>
+#include <vector>
 
 #include "Sounds.h"
 #include "Voices.h"
@@ -40,16 +41,19 @@ void addBubbles(Stereo& out, Rng& rng, const BubbleSpot& spot) {
 }  // namespace
 
 Stereo tranquilStream(Rng& rng) {
-    const std::size_t n = samplesFor(20.0);
+    const std::size_t n = samplesFor(64.0);
     Stereo out(n);
 
-    // The murmur under the bubbles: noise in the band of small moving water, gently swelling.
+    // The murmur under the bubbles: noise in the band of small moving water. It swells on two
+    // unrelated time scales, so no swell comes back at the same point of a minute.
     Stereo murmur = stereoNoise(rng, n, 0.3);
-    const LoopedDrift swell(rng, 9);
+    const LoopedDrift swell(rng, 13);
+    const LoopedDrift ripple(rng, 41);
     shapeLooped(murmur, [&, n] {
-        return [&, n, pink = PinkFilter(), hp = Biquad::highpass(280), lp = Biquad::lowpass(4500),
+        return [&, n, pink = PinkFilter(), hp = Biquad::highpass(280), lp = Biquad::lowpass(6000),
                 body = Biquad::peak(900, 0.8, 4.0)](std::size_t i, double x) mutable {
-            const double level = 1.0 + 0.3 * swell.at(static_cast<double>(i) / n);
+            const double phase = static_cast<double>(i) / n;
+            const double level = 1.0 + 0.22 * swell.at(phase) + 0.12 * ripple.at(phase);
             return level * body(lp(hp(pink(x))));
         };
     });
@@ -64,14 +68,14 @@ Stereo tranquilStream(Rng& rng) {
     normalise(bubbles);
     mix(out, bubbles, 0.0);
 
-    // Fine spray and trickle: faint high noise that follows the bursts.
+    // Fine spray and trickle: faint high noise that follows the bursts, up to the top of hearing.
     Stereo spray = stereoNoise(rng, n, 0.1);
-    const LoopedDrift sparkle(rng, 30);
+    const LoopedDrift sparkle(rng, 90);
     shapeLooped(spray, [&, n] {
-        return [&, n, hp = Biquad::highpass(3500), lp = Biquad::lowpass(9000)](std::size_t i,
-                                                                               double x) mutable {
+        return [&, n, hp = Biquad::highpass(3500), lp = Biquad::lowpass(16000),
+                soft = Biquad::highShelf(9000, -6.0)](std::size_t i, double x) mutable {
             const double level = std::max(0.1, 0.6 + 0.6 * sparkle.at(static_cast<double>(i) / n));
-            return level * lp(hp(x));
+            return level * soft(lp(hp(x)));
         };
     });
     normalise(spray);
@@ -79,52 +83,75 @@ Stereo tranquilStream(Rng& rng) {
     return out;
 }
 
+// Noise whose level churns a few times a second, each channel on its own: the turbulence of
+// falling water, never a steady hiss.
+Stereo churning(Rng& rng, std::size_t n, double correlation, double churnHz, double depth) {
+    Stereo out = stereoNoise(rng, n, correlation);
+    for (auto* channel : {&out.left, &out.right}) {
+        Mono churn = whiteNoise(rng, n);
+        processLooped(churn, [lp = Biquad::lowpass(churnHz), lp2 = Biquad::lowpass(churnHz)](
+                                 std::size_t, double x) mutable { return lp2(lp(x)); });
+        normalise(churn);
+        for (std::size_t i = 0; i < n; ++i) {
+            (*channel)[i] *= static_cast<float>(std::max(0.0, 1.0 + depth * churn[i]));
+        }
+    }
+    return out;
+}
+
 Stereo waterfall(Rng& rng) {
-    const std::size_t n = samplesFor(20.0);
+    const std::size_t n = samplesFor(62.0);
     Stereo out(n);
 
-    Stereo roar = stereoNoise(rng, n, 0.45);
-    const LoopedDrift roarSwell(rng, 7);
+    // The roar: broad pink noise from the deep thunder of the pool to the hiss of the spray,
+    // churning, with slow swells as gusts carry the sound.
+    Stereo roar = churning(rng, n, 0.35, 4.0, 0.25);
+    const LoopedDrift roarSwell(rng, 17);
     shapeLooped(roar, [&, n] {
-        return [&, n, pink = PinkFilter(), lp = Biquad::lowpass(1100, 0.6),
-                warm = Biquad::lowShelf(150, 6.0),
-                hp = Biquad::highpass(25)](std::size_t i, double x) mutable {
-            const double level = 1.0 + 0.28 * roarSwell.at(static_cast<double>(i) / n);
+        return [&, n, pink = PinkFilter(), lp = Biquad::lowpass(9000, 0.6),
+                warm = Biquad::lowShelf(200, 4.0),
+                hp = Biquad::highpass(30)](std::size_t i, double x) mutable {
+            const double level = 1.0 + 0.18 * roarSwell.at(static_cast<double>(i) / n);
             return level * hp(warm(lp(pink(x))));
         };
     });
     normalise(roar);
     mix(out, roar, 0.0);
 
-    Stereo body = stereoNoise(rng, n, 0.2);
-    const LoopedDrift bodySwell(rng, 11);
+    // The body: water breaking on rock, in the middle band, churning faster.
+    Stereo body = churning(rng, n, 0.2, 9.0, 0.45);
+    const LoopedDrift bodySwell(rng, 23);
     shapeLooped(body, [&, n] {
-        return [&, n, pink = PinkFilter(), bp = Biquad::bandpass(1700, 0.6)](std::size_t i,
+        return [&, n, pink = PinkFilter(), bp = Biquad::bandpass(1600, 0.5)](std::size_t i,
                                                                              double x) mutable {
-            const double level = 1.0 + 0.35 * bodySwell.at(static_cast<double>(i) / n);
+            const double level = 1.0 + 0.3 * bodySwell.at(static_cast<double>(i) / n);
             return level * bp(pink(x));
         };
     });
     normalise(body);
-    mix(out, body, -6.0);
+    mix(out, body, -4.0);
 
-    Stereo spray = stereoNoise(rng, n, 0.05);
-    const LoopedDrift spraySwell(rng, 13);
+    Stereo spray = churning(rng, n, 0.05, 14.0, 0.5);
+    const LoopedDrift spraySwell(rng, 29);
     shapeLooped(spray, [&, n] {
-        return [&, n, hp = Biquad::highpass(3500), lp = Biquad::lowpass(11000)](std::size_t i,
+        return [&, n, hp = Biquad::highpass(3500), lp = Biquad::lowpass(16000)](std::size_t i,
                                                                                 double x) mutable {
-            const double level = 1.0 + 0.4 * spraySwell.at(static_cast<double>(i) / n);
+            const double level = 1.0 + 0.35 * spraySwell.at(static_cast<double>(i) / n);
             return level * lp(hp(x));
         };
     });
     normalise(spray);
-    mix(out, spray, -14.0);
+    mix(out, spray, -10.0);
 
+    // Air caught in the plunge pool: a dense population of bubbles, low and large near the
+    // fall, smaller and higher where the water spreads out.
     Stereo gurgle(n);
-    addBubbles(gurgle, rng, {-0.5, 150, 600, 120, 1.0});
-    addBubbles(gurgle, rng, {0.5, 180, 700, 120, 1.0});
+    addBubbles(gurgle, rng, {-0.5, 150, 600, 160, 1.0});
+    addBubbles(gurgle, rng, {0.5, 180, 700, 160, 1.0});
+    addBubbles(gurgle, rng, {0.0, 400, 1500, 220, 0.6});
+    addBubbles(gurgle, rng, {-0.8, 700, 2500, 120, 0.4});
     normalise(gurgle);
-    mix(out, gurgle, -13.0);
+    mix(out, gurgle, -10.0);
     return out;
 }
 
@@ -148,19 +175,21 @@ Mono heavySplash(Rng& rng) {
     normalise(impact);
     mix(out, impact, 0.0, start);
 
-    // The thump of the mass of water hitting the pool.
-    Mono thump = silence(0.8);
+    // The thump of the mass of water hitting the pool: a low burst of noise, not a tone.
+    Mono thump = whiteNoise(rng, samplesFor(0.8));
     {
-        double phase = 0.0;
+        Svf low;
         for (std::size_t i = 0; i < thump.size(); ++i) {
             const double t = static_cast<double>(i) / kRate;
-            phase += 2.0 * kPi * (48.0 + 25.0 * std::exp(-t / 0.05)) / kRate;
-            thump[i] = static_cast<float>(std::min(1.0, t / 0.006) * std::exp(-t / 0.12) *
-                                          std::sin(phase));
+            if (i % 16 == 0) {
+                low.tune(90.0 + 260.0 * std::exp(-t / 0.06), 0.9);
+            }
+            thump[i] = static_cast<float>(std::min(1.0, t / 0.005) * std::exp(-t / 0.11) *
+                                          low(thump[i]).low);
         }
     }
     normalise(thump);
-    mix(out, thump, -2.0, start);
+    mix(out, thump, -4.0, start);
 
     // The wash and the falling drops and bubbles that follow.
     Mono wash = whiteNoise(rng, samplesFor(2.0));
@@ -196,13 +225,40 @@ Mono heavySplash(Rng& rng) {
     return out;
 }
 
+// When each wave of a loop breaks: sets of two to four waves with a lull between sets, 6 to 9
+// waves in all, their spacing uneven; the times fill the loop so the rhythm runs on across the
+// join.
+std::vector<double> waveTimes(Rng& rng, double seconds) {
+    std::vector<double> gaps;
+    double total = 0.0;
+    while (total < seconds - 5.0 || gaps.size() < 6) {
+        const int waves = rng.integer(2, 4);
+        for (int w = 0; w < waves; ++w) {
+            // The last gap of a set is the lull before the next.
+            gaps.push_back(w + 1 < waves ? rng.uniform(5.5, 8.0) : rng.uniform(10.0, 15.0));
+            total += gaps.back();
+        }
+    }
+    while (gaps.size() > 9) {
+        total -= gaps.back();
+        gaps.pop_back();
+    }
+    std::vector<double> times;
+    double t = rng.uniform(0.0, 2.0);
+    for (const double g : gaps) {
+        times.push_back(t);
+        t += g * seconds / total;
+    }
+    return times;
+}
+
 Stereo beachWaves(Rng& rng) {
-    const std::size_t n = samplesFor(30.0);
+    const std::size_t n = samplesFor(64.0);
     Stereo out(n);
 
     // The far surf that never stops.
     Stereo surf = stereoNoise(rng, n, 0.35);
-    const LoopedDrift surfSwell(rng, 6);
+    const LoopedDrift surfSwell(rng, 11);
     shapeLooped(surf, [&, n] {
         return [&, n, pink = PinkFilter(), lp = Biquad::lowpass(650, 0.6)](std::size_t i,
                                                                            double x) mutable {
@@ -215,10 +271,10 @@ Stereo beachWaves(Rng& rng) {
 
     // The hiss of foam all along the shore, there even between the waves.
     Stereo foam = stereoNoise(rng, n, 0.1);
-    const LoopedDrift foamSwell(rng, 9);
+    const LoopedDrift foamSwell(rng, 19);
     shapeLooped(foam, [&, n] {
-        return [&, n, hp = Biquad::highpass(1800), lp = Biquad::lowpass(9000)](std::size_t i,
-                                                                               double x) mutable {
+        return [&, n, hp = Biquad::highpass(1800), lp = Biquad::lowpass(15000)](std::size_t i,
+                                                                                double x) mutable {
             const double level = 1.0 + 0.3 * foamSwell.at(static_cast<double>(i) / n);
             return level * lp(hp(x));
         };
@@ -226,26 +282,32 @@ Stereo beachWaves(Rng& rng) {
     normalise(foam);
     mix(out, foam, -17.0);
 
-    // Three waves, 9.6 s, 9.9 s and 10.5 s apart: the swell, the break, the rush up the sand
-    // and the hiss of the backwash.
+    // Each wave: the swell, the break, the rush up the sand and the hiss of the backwash, with
+    // its own height, pace and length of draw-back.
     Stereo waves(n);
-    const double starts[] = {0.0, 9.6, 19.5};
-    for (const double start : starts) {
-        const double strength = rng.uniform(0.75, 1.0);
-        const double drift = rng.uniform(-0.4, 0.4);
-        const double length = 9.8;
-        const Contour cutoff{{0.0, 250},  {2.0, 800},  {2.6, 5200}, {3.6, 2600},
-                             {5.5, 3200}, {7.5, 4500}, {9.8, 2500}};
-        const Contour level{{0.0, 0.0},  {2.0, 0.3},  {2.55, 1.0}, {3.2, 0.75},
-                            {5.0, 0.42}, {7.0, 0.16}, {9.8, 0.0}};
-        const Contour hissLevel{{3.5, 0.0}, {5.0, 0.4}, {6.5, 0.25}, {9.0, 0.0}};
+    for (const double start : waveTimes(rng, static_cast<double>(n) / kRate)) {
+        const double strength = rng.uniform(0.45, 1.0);
+        const double drift = rng.uniform(-0.5, 0.5);
+        const double pace = rng.uniform(0.8, 1.25);  // the whole wave slower or quicker
+        const double wash = rng.uniform(0.6, 1.4);   // how long the backwash draws
+        const double length = 9.8 * pace + 2.0 * (wash - 1.0);
+        const auto at = [&](double t) { return t * pace; };
+        const auto back = [&](double t) { return at(3.6) + (t - 3.6) * pace * wash; };
+        const Contour cutoff{
+            {0.0, 250},       {at(2.0), 800},    {at(2.6), 5200 * std::sqrt(strength)},
+            {at(3.6), 2600},  {back(5.5), 3200}, {back(7.5), 4500},
+            {back(9.8), 2500}};
+        const Contour level{{0.0, 0.0},        {at(2.0), 0.3},    {at(2.55), 1.0}, {at(3.2), 0.75},
+                            {back(5.0), 0.42}, {back(7.0), 0.16}, {back(9.8), 0.0}};
+        const Contour hissLevel{
+            {at(3.5), 0.0}, {back(5.0), 0.4 * wash}, {back(6.5), 0.25}, {back(9.0), 0.0}};
         Stereo wave = stereoNoise(rng, samplesFor(length), 0.5);
         for (auto* channel : {&wave.left, &wave.right}) {
             // The body of the wave is pink: deep water moving, not a hiss.
             PinkFilter pink;
             Svf body;
             auto hissHp = Biquad::highpass(3000);
-            auto hissLp = Biquad::lowpass(10000);
+            auto hissLp = Biquad::lowpass(14000);
             for (std::size_t i = 0; i < channel->size(); ++i) {
                 const double t = static_cast<double>(i) / kRate;
                 if (i % 16 == 0) {
@@ -259,21 +321,23 @@ Stereo beachWaves(Rng& rng) {
         }
         // Fizz of the foam and the rolling pebbles as the water draws back.
         Mono fizz = silence(length);
-        for (double t = 3.8; t < 8.8; t += rng.exponential(1.0 / 500.0)) {
-            const double onset = std::min(1.0, (t - 3.8) / 1.5);
-            const double density = onset * onset * std::exp(-(t - 3.8) / 1.6);
-            addTick(fizz, samplesFor(t), rng.uniform(2500, 8000), rng.uniform(0.0004, 0.0015),
+        const double fizzFrom = at(3.8);
+        const double fizzTo = std::min(length - 0.5, back(8.8));
+        for (double t = fizzFrom; t < fizzTo; t += rng.exponential(1.0 / 500.0)) {
+            const double onset = std::min(1.0, (t - fizzFrom) / 1.5);
+            const double density = onset * onset * std::exp(-(t - fizzFrom) / (1.6 * wash));
+            addTick(fizz, samplesFor(t), rng.uniform(2500, 9000), rng.uniform(0.0004, 0.0015),
                     density * std::pow(rng.uniform(), 2.0));
         }
         const double fizzGain = 0.9 * rms(wave.left) / std::max(1e-9, rms(fizz));
-        const std::size_t at = samplesFor(start);
+        const std::size_t begin = samplesFor(start);
         for (std::size_t i = 0; i < wave.frames(); ++i) {
             const double t = static_cast<double>(i) / kRate;
             const double pan = std::clamp(drift + 0.35 * (t - 3.0) / 6.0, -0.9, 0.9);
             const double l = 1.2 * panLeft(pan), r = 1.2 * panRight(pan);
-            waves.left[(at + i) % n] +=
+            waves.left[(begin + i) % n] +=
                 static_cast<float>(strength * l * (wave.left[i] + 0.3 * fizzGain * fizz[i]));
-            waves.right[(at + i) % n] +=
+            waves.right[(begin + i) % n] +=
                 static_cast<float>(strength * r * (wave.right[i] + 0.3 * fizzGain * fizz[i]));
         }
     }

@@ -86,7 +86,8 @@ public:
             const auto& prog = std::toupper(letter) == 'A' ? s_.progressionA : s_.progressionB;
             chords.insert(chords.end(), prog.begin(), prog.end());
         }
-        chords.insert(chords.end(), {3, 0, 0});  // plagal close, then the last chord rings
+        chords.insert(chords.end(),
+                      {cadenceDegree(s_), 0, 0});  // the close, then the last chord rings
 
         int bar = kIntroBars;
         for (char letter : s_.form) {
@@ -107,6 +108,9 @@ public:
         score_.endTick = barTick(bars + 1);
         ending(bars);
         tidy();
+        avoidClashes();
+        for (Part& p : score_.parts)
+            trim(p);
         return std::move(score_);
     }
 
@@ -201,7 +205,10 @@ private:
                     i + 1 == m.rhythm.size() || (i + 2 == m.rhythm.size() && m.rhythm.back() < 0);
                 const bool strong = std::fmod(at, s_.beatsPerBar) == 0 || len >= 2 || phraseEnd;
 
-                int target = lastKey_ ? *lastKey_ : centre;
+                // A statement's first note starts from the scale key nearest the middle.
+                int target = *std::min_element(keys.begin(), keys.end(), [&](int a, int b) {
+                    return std::abs(a - centre) < std::abs(b - centre);
+                });
                 if (lastKey_) {
                     auto it = std::lower_bound(keys.begin(), keys.end(), *lastKey_);
                     long idx = it - keys.begin();
@@ -387,6 +394,60 @@ private:
         }
     }
 
+    // Levels the part by the piece's trim: FluidSynth attenuates by 40 log10(v / 127) dB for
+    // both the channel volume and the velocity, so the trim goes to the volume as far as it
+    // reaches and the rest to the velocities, which stay soft (at most 72).
+    void trim(Part& p) const {
+        for (Controller& c : p.controllers) {
+            if (c.number != 7)
+                continue;
+            const double wanted = c.value * std::pow(10.0, s_.gainDb / 40.0);
+            const double volume = std::clamp(wanted, 1.0, 127.0);
+            c.value = static_cast<uint8_t>(std::lround(volume));
+            const double rest = wanted / volume;
+            for (Note& n : p.notes)
+                n.velocity = static_cast<uint8_t>(std::clamp<long>(
+                    std::lround(n.velocity * rest), 1, std::max<int>(72, n.velocity)));
+        }
+    }
+
+    // No melody note is held half a beat or longer a minor second (or a minor ninth, or a
+    // wider compound of it) from a note of another part: such a note moves to the nearest key
+    // of the melody's scale that clashes with nothing, a chord tone where it can.
+    void avoidClashes() {
+        constexpr uint32_t kHeld = kBeat / 2;
+        std::vector<Sounding> others;
+        for (const Part& p : score_.parts) {
+            if (p.name == s_.melody.name)
+                continue;
+            const auto notes = sounding(p, score_.endTick);
+            others.insert(others.end(), notes.begin(), notes.end());
+        }
+        const std::vector<int> keys = melodyKeys();
+        for (Note& n : part(s_.melody).notes) {
+            const auto clashes = [&](int key) {
+                for (const Sounding& o : others) {
+                    const uint32_t from = std::max(n.tick, o.from);
+                    const uint32_t to = std::min(n.tick + n.length, o.to);
+                    if (to > from && to - from >= kHeld && std::abs(key - o.key) % 12 == 1)
+                        return true;
+                }
+                return false;
+            };
+            if (!clashes(n.key))
+                continue;
+            int best = -1;
+            for (const int k : keys) {
+                if (clashes(k))
+                    continue;
+                if (best < 0 || std::abs(k - n.key) < std::abs(best - n.key))
+                    best = k;
+            }
+            if (best >= 0)
+                n.key = static_cast<uint8_t>(best);
+        }
+    }
+
     const Style& s_;
     Harmony h_;
     Random rng_;
@@ -400,4 +461,49 @@ private:
 
 Score compose(const Style& style) {
     return Composer(style).run();
+}
+
+bool inMode(const Style& style, int key) {
+    return std::any_of(style.mode.begin(), style.mode.end(),
+                       [&](int step) { return (style.tonic + step) % 12 == key % 12; });
+}
+
+int cadenceDegree(const Style& style) {
+    const Harmony h{style};
+    for (const int degree : {3, 1, 4}) {
+        const auto t = h.triad(degree);
+        const int fifth = (t[2] - t[0] + 12) % 12;
+        if (fifth == 7)
+            return degree;
+    }
+    return 4;
+}
+
+std::vector<Sounding> sounding(const Part& part, uint32_t endTick) {
+    std::vector<Controller> pedal;
+    for (const Controller& c : part.controllers)
+        if (c.number == 64)
+            pedal.push_back(c);
+    std::stable_sort(pedal.begin(), pedal.end(),
+                     [](const Controller& a, const Controller& b) { return a.tick < b.tick; });
+    std::vector<Sounding> out;
+    for (const Note& n : part.notes) {
+        uint32_t to = n.tick + n.length;
+        bool down = false;
+        for (const Controller& c : pedal) {
+            if (c.tick > to) {
+                if (down && c.value < 64) {
+                    to = c.tick;
+                    down = false;
+                    break;
+                }
+                continue;
+            }
+            down = c.value >= 64;
+        }
+        if (down)
+            to = endTick;
+        out.push_back({n.tick, to, n.key});
+    }
+    return out;
 }

@@ -48,6 +48,24 @@ struct Style {
     std::optional<Voice> pad;
     std::optional<Voice> bass;
     uint64_t seed;
+    // The piece's loudness trim: the pieces play through one synthesizer gain, so each is
+    // levelled by its parts' channel volume (CC7).
+    double gainDb = 0.0;
 };
 
 Score compose(const Style& style);
+
+// Whether the key's pitch class is one of the mode's seven.
+bool inMode(const Style& style, int key);
+
+// The degree of the chord before the closing tonic: the plagal IV where the mode makes it a
+// major or minor triad, else the II (Lydian, whose IV is diminished), else the V.
+int cadenceDegree(const Style& style);
+
+// When each note of a part is heard: from its start until its release or, where the sustain
+// pedal (CC64) is down at its release, until the pedal is lifted.
+struct Sounding {
+    uint32_t from, to;
+    int key;
+};
+std::vector<Sounding> sounding(const Part& part, uint32_t endTick);

@@ -25,6 +25,8 @@ enum Program : uint8_t {
 }  // namespace
 
 std::vector<Piece> pieces() {
+    // The last value of each is its loudness trim in dB, found by measuring the pieces as the
+    // media player plays them (sound_levels), so that they all sit about 6 LU under the scenes.
     return {
         {"MorningDew.mid",
          {"Morning Dew",
@@ -42,7 +44,8 @@ std::vector<Piece> pieces() {
           true,
           std::nullopt,
           std::nullopt,
-          0x5EED0001}},
+          0x5EED0001,
+          9.0}},
         {"StillPond.mid",
          {"Still Pond",
           65,
@@ -59,7 +62,8 @@ std::vector<Piece> pieces() {
           false,
           Voice{"Warm pad", WarmPad, 53, 77, 40, 72, 64, 90, 40},
           std::nullopt,
-          0x5EED0002}},
+          0x5EED0002,
+          -0.5}},
         {"MeadowWaltz.mid",
          {"Meadow Waltz",
           67,
@@ -76,7 +80,8 @@ std::vector<Piece> pieces() {
           false,
           Voice{"Strings", SlowStrings, 55, 76, 38, 70, 64, 85},
           std::nullopt,
-          0x5EED0003}},
+          0x5EED0003,
+          -2.5}},
         {"DriftingClouds.mid",
          {"Drifting Clouds",
           63,
@@ -93,7 +98,8 @@ std::vector<Piece> pieces() {
           false,
           Voice{"Halo pad", HaloPad, 51, 75, 42, 76, 64, 100, 50},
           std::nullopt,
-          0x5EED0004}},
+          0x5EED0004,
+          2.5}},
         {"NightGarden.mid",
          {"Night Garden",
           57,
@@ -110,7 +116,8 @@ std::vector<Piece> pieces() {
           false,
           Voice{"Strings", SlowStrings, 52, 72, 34, 60, 64, 90},
           std::nullopt,
-          0x5EED0005}},
+          0x5EED0005,
+          0.5}},
         {"SoftLight.mp3",
          {"Soft Light",
           60,
@@ -127,6 +134,7 @@ std::vector<Piece> pieces() {
           true,
           Voice{"Strings", SlowStrings, 52, 76, 40, 74, 64, 90},
           Voice{"Cello", Cello, 36, 0, 44, 74, 64, 80},
-          0x5EED0006}},
+          0x5EED0006,
+          4.5}},
     };
 }
