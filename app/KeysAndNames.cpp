@@ -51,7 +51,9 @@ void TForm1::setUpKeysAndNames() {
 
     for (int n = 1; n <= 8; ++n) {
         QPushButton* button = sceneButtons(*this)[n - 1];
+        // One of eight: a screen reader announces them as radio buttons.
         button->setCheckable(true);
+        button->setAutoExclusive(true);
         button->setAccessibleDescription(QStringLiteral("Scene %1 (key %1)").arg(n));
         // The digits choose the scenes on the main page only.
         const auto digit = Qt::Key(Qt::Key_0 + n);

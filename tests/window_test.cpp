@@ -238,6 +238,10 @@ TEST_F(Window, KeysChooseScenesOpenHelpAndClose) {
     EXPECT_EQ(form->CurrentScene, 3);
     EXPECT_EQ(checkedScene(), 3);
     EXPECT_EQ(form->Button4->currentFace(), SkinButton::Face::Down);
+    QAccessibleInterface* selected = QAccessible::queryAccessibleInterface(form->Button4);
+    EXPECT_EQ(selected->role(), QAccessible::RadioButton);
+    EXPECT_TRUE(selected->state().checked);
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(form->Button2)->state().checked);
     // A click on the selected scene keeps it selected; a click on another moves the mark.
     form->Button4->click();
     EXPECT_EQ(checkedScene(), 3);

@@ -13,11 +13,11 @@ tree() {
 }
 # has ROLE NAME: an object of that role and name
 has() { awk -F'\t' -v r="$1" -v n="$2" '$1 == r && $2 == n { found = 1 } END { exit !found }' "$work/tree.txt"; }
-# The scene buttons are checkable buttons, which the bus shows as check boxes.
+# The scene buttons are one of eight: radio buttons on the bus.
 scenes="Tranquil Stream|Magestic Waterfall|Deserted Beach|Winter Rain|Tropical Jungle|Thunder Storm|Summer Night|Relaxed Heartbeat"
 # The selected scene: every scene button that is checked.
 selected_scene() {
-    awk -F'\t' -v s="^($scenes)\$" '$1 == "check box" && $2 ~ s && $3 ~ /(^|,)checked(,|$)/ { print $2 }' "$work/tree.txt"
+    awk -F'\t' -v s="^($scenes)\$" '$1 == "radio button" && $2 ~ s && $3 ~ /(^|,)checked(,|$)/ { print $2 }' "$work/tree.txt"
 }
 
 make_program_folder
@@ -30,7 +30,7 @@ for control in "push button	Help" "push button	Hide" "push button	Close" "slider
     "check box	Enable background music" "check box	Enable auto-off timer" \
     "radio button	Auto-off after 15 min" "text	Location of Custom Music Files" \
     "push button	Choose the custom music folder" "push button	Start" \
-    "check box	Tranquil Stream" "check box	Relaxed Heartbeat"; do
+    "radio button	Tranquil Stream" "radio button	Relaxed Heartbeat"; do
     has "${control%%	*}" "${control#*	}" || fail "no ${control%%	*} named \"${control#*	}\" in: $(cut -f1,2 "$work/tree.txt" | tr '\t\n' ': ')"
 done
 unnamed=$(awk -F'\t' '$1 ~ /^(push button|check box|radio button|slider|text)$/ && $2 == ""' "$work/tree.txt")
@@ -39,7 +39,7 @@ ok "every control named ($(awk -F'\t' '$1 ~ /button|box|slider|^text$/' "$work/t
 
 [[ $(selected_scene) == "Tranquil Stream" ]] || fail "selected scene on the bus: '$(selected_scene)'"
 keys 3
-wait_until 10 bash -c "'$(dirname "$0")/atspi_tree.py' Verdanel 5 | grep -qP '^check box\tDeserted Beach\t[^\t]*\bchecked\b'" ||
+wait_until 10 bash -c "'$(dirname "$0")/atspi_tree.py' Verdanel 5 | grep -qP '^radio button\tDeserted Beach\t[^\t]*\bchecked\b'" ||
     fail "key 3 did not select Deserted Beach"
 tree
 [[ $(selected_scene) == "Deserted Beach" ]] || fail "after key 3 the bus shows '$(selected_scene)' selected"
