@@ -19,6 +19,11 @@ if (($(id -u) != 0)); then
     exit 77
 fi
 
+# The package and the user are the machine's: one run at a time (other
+# checkouts on the same machine run this test too).
+exec 8>/tmp/verdanel-deb-test.lock
+flock 8
+
 work=$(mktemp -d /tmp/verdanel-deb.XXXXXX)
 installed=
 made_user=
@@ -37,10 +42,14 @@ trap cleanup EXIT
 package=$("$src/scripts/deb.sh" "$build" "$work") || fail "the package was not built"
 echo "ok: built $(basename "$package") ($(du -h "$package" | cut -f1))"
 
-if dpkg-query -W -f='${Status}' verdanel 2>/dev/null | grep -q 'install ok installed'; then
-    fail "a verdanel package is already installed on this machine; remove it first"
-fi
 export DEBIAN_FRONTEND=noninteractive
+# A package left by a run that was killed is removed first, so that this run
+# installs the package it has just built.
+if dpkg-query -W -f='${Status}' verdanel 2>/dev/null | grep -q 'install ok installed'; then
+    echo "note: removing the verdanel package installed before this test"
+    apt-get remove --purge -y -qq -o DPkg::Lock::Timeout=300 verdanel >/dev/null 2>&1 ||
+        fail "cannot remove the verdanel package installed before"
+fi
 installed=yes
 apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=300 "$package" \
     >"$work/apt.log" 2>&1 || fail "apt could not install it: $(cat "$work/apt.log")"
