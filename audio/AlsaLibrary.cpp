@@ -1,6 +1,6 @@
 #include "AlsaLibrary.h"
 
-#include <dlfcn.h>
+#include "LibraryTable.h"
 
 namespace alsa {
 namespace {
@@ -10,28 +10,34 @@ void* handle = nullptr;
 
 }  // namespace
 
-const Api& api() { return table; }
+const Api& api() {
+    return table;
+}
 
-bool loaded() { return handle != nullptr; }
+bool loaded() {
+    return handle != nullptr;
+}
 
 bool load(const char* soname) {
     unload();
-    handle = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+    handle = library::open(soname);
     if (!handle)
         return false;
-#define VERDANEL_ALSA_RESOLVE(name) \
-    table.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));
+    bool complete = true;
+#define VERDANEL_ALSA_RESOLVE(name) complete &= library::resolve(handle, #name, table.name);
     VERDANEL_ALSA_FUNCTIONS(VERDANEL_ALSA_RESOLVE)
 #undef VERDANEL_ALSA_RESOLVE
-    return true;
+    // A library that lacks one of them is not used: every call site may then
+    // rely on every entry.
+    if (!complete)
+        unload();
+    return complete;
 }
 
 void unload() {
     table = Api{};
-    if (handle) {
-        dlclose(handle);
-        handle = nullptr;
-    }
+    library::close(handle);
+    handle = nullptr;
 }
 
 }  // namespace alsa

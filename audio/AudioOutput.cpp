@@ -1,11 +1,13 @@
 #include "AudioOutput.h"
 
 #include "AlsaLibrary.h"
+#include "PulseLibrary.h"
 
 #include <algorithm>
-#include <array>
-#include <cerrno>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -13,25 +15,59 @@
 
 namespace {
 
-constexpr size_t kMaxBlockFrames = 4096;
-// About 93 ms of buffer in two periods: the render thread and the sound
-// server's client wake only twice per buffer, which keeps an ambient loop cheap.
-constexpr snd_pcm_uframes_t kBufferFrames = 4096;
-constexpr snd_pcm_uframes_t kPeriodFrames = 2048;
-constexpr unsigned kLatencyUs = 92880;  // fallback through snd_pcm_set_params
-constexpr int kMaxRecoveries = 4;
-// A device that never reports room again is written to anyway after this.
-constexpr int kWaitLimitMs = 500;
-constexpr size_t kMaxPollFds = 8;
-constexpr uint64_t kDefaultIdleFrames = 2 * mixer::kOutputRate;
+using mixer::kOutputRate;
 
-snd_pcm_t* asPcm(void* p) {
-    return static_cast<snd_pcm_t*>(p);
-}
+constexpr size_t kBlockFrames = 4096;
+// More than the sound server is ever asked to hold.
+constexpr size_t kMaxQueueFrames = 3 * kOutputRate;
+// A change is made for the first frame the device has not taken yet plus
+// this: the time it takes to reach the sound server, with room to spare.
+constexpr uint64_t kChangeMargin = 15 * kOutputRate / 1000;
+// What is queued this close to what the device has taken is not written
+// over any more.
+constexpr uint64_t kSafetyFrames = 5 * kOutputRate / 1000;
+// With less than this queued, a stream that is late is not waited for.
+constexpr uint64_t kLowWater = 3 * kOutputRate / 10;
+// Fewer frames wanted than this wait for the device to want more.
+constexpr size_t kMinWrite = 1024;
+constexpr uint64_t kDefaultIdleFrames = 2 * kOutputRate;
+constexpr auto kRetry = std::chrono::milliseconds(500);
+// The longest sleep while something plays: the device wakes the thread itself.
+constexpr int kAwakeMs = 1000;
+constexpr int kOpeningMs = 100;
+constexpr int kSilentMs = 250;
 
 int16_t toPcm16(float x) {
     const float scaled = std::clamp(x * 32768.0f, -32768.0f, 32767.0f);
     return static_cast<int16_t>(std::lrintf(scaled));
+}
+
+AudioOutput::Backend forcedBackend() {
+    const char* wanted = std::getenv("VERDANEL_AUDIO");
+    if (!wanted)
+        return AudioOutput::Backend::None;
+    if (std::strcmp(wanted, "pulse") == 0)
+        return AudioOutput::Backend::Pulse;
+    if (std::strcmp(wanted, "alsa") == 0)
+        return AudioOutput::Backend::Alsa;
+    return AudioOutput::Backend::None;
+}
+
+// Once for the process, from whichever thread needs it first.
+void loadPulse() {
+    static std::once_flag once;
+    std::call_once(once, [] { pulse::load(); });
+}
+
+bool alsaDefaultOpens() {
+    if (!alsa::loaded())
+        return false;
+    const alsa::Api& a = alsa::api();
+    snd_pcm_t* pcm = nullptr;
+    if (a.snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0)
+        return false;
+    a.snd_pcm_close(pcm);
+    return true;
 }
 
 }  // namespace
@@ -42,10 +78,11 @@ AudioOutput& AudioOutput::instance() {
 }
 
 AudioOutput::AudioOutput()
-    : idleFrames_(kDefaultIdleFrames),
+    : mixer_([this] { return changeFrame(); }, [this] { interrupt(); }),
       wakeFd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
-      mix_(2 * kMaxBlockFrames),
-      pcmBlock_(2 * kMaxBlockFrames) {}
+      idleFrames_(kDefaultIdleFrames),
+      mix_(2 * kBlockFrames),
+      pcm_(2 * kMaxQueueFrames) {}
 
 AudioOutput::~AudioOutput() {
     shutdown();
@@ -58,16 +95,8 @@ void AudioOutput::attachStream(std::shared_ptr<StreamSource> stream) {
     wake();
 }
 
-void AudioOutput::detachStream(const std::shared_ptr<StreamSource>& stream) {
-    const bool cut = stream->active();
-    mixer_.detach(stream);
-    if (cut)
-        discardQueued();
-}
-
-void AudioOutput::discardQueued() {
-    discard_ = true;
-    interrupt();
+void AudioOutput::detachStream(const std::shared_ptr<StreamSource>& stream, bool cut) {
+    mixer_.detach(stream, cut);
 }
 
 void AudioOutput::interrupt() {
@@ -76,45 +105,92 @@ void AudioOutput::interrupt() {
 }
 
 void AudioOutput::wake() {
-    std::lock_guard guard(stateMutex_);
-    wakePending_ = true;
-    if (!thread_.joinable()) {
-        quit_ = false;
-        parked_ = false;
-        thread_ = std::thread([this] { run(); });
+    {
+        std::lock_guard guard(threadMutex_);
+        if (!thread_.joinable()) {
+            quit_ = false;
+            thread_ = std::thread([this] { run(); });
+        }
     }
-    stateChanged_.notify_all();
+    interrupt();
 }
 
 bool AudioOutput::available() {
-    if (capture_ || deviceOpen_)
+    if (capture_ || deviceOpen_ || backend_ != Backend::None)
         return true;
-    const alsa::Api& a = alsa::api();
-    if (!a.snd_pcm_open || !a.snd_pcm_close)
-        return false;
-    snd_pcm_t* pcm = nullptr;
-    if (a.snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0)
-        return false;
-    a.snd_pcm_close(pcm);
-    return true;
+    if (alsaDefaultOpens())
+        return true;
+    loadPulse();
+    return pulseServerAnswers();
+}
+
+void AudioOutput::publishClock(uint64_t frame, bool running) {
+    const uint64_t sequence = clockSequence_.load(std::memory_order_relaxed);
+    clockSequence_.store(sequence + 1, std::memory_order_release);
+    clockFrame_.store(frame, std::memory_order_release);
+    clockTime_.store(Clock::now().time_since_epoch().count(), std::memory_order_release);
+    clockRunning_.store(running, std::memory_order_release);
+    clockSequence_.store(sequence + 2, std::memory_order_release);
+}
+
+uint64_t AudioOutput::clockNow() const {
+    uint64_t frame;
+    int64_t time;
+    bool running;
+    for (;;) {
+        const uint64_t before = clockSequence_.load(std::memory_order_acquire);
+        frame = clockFrame_.load(std::memory_order_acquire);
+        time = clockTime_.load(std::memory_order_acquire);
+        running = clockRunning_.load(std::memory_order_acquire);
+        if (before % 2 == 0 && clockSequence_.load(std::memory_order_acquire) == before)
+            break;
+    }
+    if (!running)
+        return frame;
+    const auto elapsed = Clock::now() - Clock::time_point(Clock::duration(time));
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed).count();
+    return frame + static_cast<uint64_t>(std::max<int64_t>(ns, 0)) * kOutputRate / 1000000000;
+}
+
+uint64_t AudioOutput::heardFrame() const {
+    return capture_ ? mixer_.position() : clockNow();
+}
+
+uint64_t AudioOutput::changeFrame() const {
+    if (capture_)
+        return mixer_.position();
+    // While nothing plays the clock stands: a change starts the sound there.
+    return clockNow() + (clockRunning_.load(std::memory_order_acquire) ? reach_.load() : 0);
 }
 
 void AudioOutput::useCaptureSink(bool on) {
-    std::unique_lock lock(stateMutex_);
-    capture_ = on;
-    interrupt();
     if (on) {
-        stateChanged_.wait(lock, [this] { return parked_; });
-    } else if (mixer_.active()) {
-        lock.unlock();
-        wake();
+        if (capture_.exchange(true))
+            return;
+        interrupt();
+        bool running = false;
+        {
+            std::lock_guard guard(threadMutex_);
+            running = thread_.joinable();
+        }
+        if (running)
+            captureTaken_.wait(false);
+        // The caller renders from the listener's frame on; time never goes back.
+        mixer_.seek(std::max(clockNow(), mixer_.position()));
+    } else {
+        if (!capture_)
+            return;
+        publishClock(std::max(clockNow(), mixer_.position()), false);
+        captureTaken_ = false;
+        capture_ = false;
+        interrupt();
     }
 }
 
 std::vector<float> AudioOutput::renderCapture(size_t frames) {
     std::vector<float> out(2 * frames);
     for (size_t done = 0; done < frames;) {
-        const size_t n = std::min(frames - done, kMaxBlockFrames);
+        const size_t n = std::min(frames - done, kBlockFrames);
         mixer_.render(out.data() + 2 * done, n);
         done += n;
     }
@@ -122,224 +198,186 @@ std::vector<float> AudioOutput::renderCapture(size_t frames) {
 }
 
 void AudioOutput::setIdleTimeout(std::chrono::milliseconds timeout) {
-    idleFrames_ = static_cast<uint64_t>(timeout.count()) * mixer::kOutputRate / 1000;
+    idleFrames_ = static_cast<uint64_t>(timeout.count()) * kOutputRate / 1000;
 }
 
 void AudioOutput::shutdown() {
     std::thread finished;
     {
-        std::lock_guard guard(stateMutex_);
+        std::lock_guard guard(threadMutex_);
         quit_ = true;
         interrupt();
-        stateChanged_.notify_all();
         finished = std::move(thread_);
     }
     if (finished.joinable())
         finished.join();
-    std::lock_guard guard(stateMutex_);
-    parked_ = true;
+    captureTaken_ = false;
 }
 
 void AudioOutput::run() {
     priority_ = realtime::raiseCallingThread();
-    std::unique_lock lock(stateMutex_);
+    int timeout = 0;
     while (!quit_) {
-        parked_ = true;
-        stateChanged_.notify_all();
-        stateChanged_.wait(lock, [this] { return quit_ || (wakePending_ && !capture_); });
+        waitForNews(timeout);
         if (quit_)
             break;
-        wakePending_ = false;
-        parked_ = false;
-        lock.unlock();
-        playUntilIdle();
-        lock.lock();
-    }
-    parked_ = true;
-    stateChanged_.notify_all();
-}
-
-void AudioOutput::playUntilIdle() {
-    using Clock = std::chrono::steady_clock;
-    bool open = openDevice();
-    uint64_t idle = 0;
-    auto next = Clock::now();
-    while (!quit_ && !capture_) {
-        // A new sound retries a device that could not be opened or went away.
-        if (wakePending_.exchange(false) && !open)
-            open = openDevice();
-        if (discard_.exchange(false) && open && !mixer_.streaming() && !dropQueued()) {
+        if (capture_) {
             closeDevice();
-            open = false;
-            next = Clock::now();
+            publishClock(clockNow(), false);
+            captureTaken_ = true;
+            captureTaken_.notify_all();
+            timeout = -1;
+            continue;
         }
-        const bool active = mixer_.render(mix_.data(), blockFrames_);
-        idle = active ? 0 : idle + blockFrames_;
-        if (idle >= idleFrames_)
-            break;
-        if (open) {
-            std::transform(mix_.begin(), mix_.begin() + static_cast<ptrdiff_t>(2 * blockFrames_),
-                           pcmBlock_.begin(), toPcm16);
-            // An interrupted block is the sound being thrown away: the next
-            // turn of the loop drops the rest of it with the queue.
-            if (writeBlock(blockFrames_) == Write::Failed) {
-                closeDevice();
-                open = false;
-                next = Clock::now();
-            }
-        }
-        if (!open) {
-            next += std::chrono::microseconds(blockFrames_ * 1000000 / mixer::kOutputRate);
-            std::this_thread::sleep_until(next);
-        }
+        timeout = cycle();
     }
     closeDevice();
+    publishClock(clockNow(), false);
 }
 
-namespace {
-
-// Configures 16-bit stereo at the output rate with kBufferFrames in periods of
-// kPeriodFrames (or the nearest the device offers).
-bool setHardwareParams(const alsa::Api& a, snd_pcm_t* pcm) {
-    if (!a.snd_pcm_hw_params_malloc)
-        return false;
-    snd_pcm_hw_params_t* hw = nullptr;
-    if (a.snd_pcm_hw_params_malloc(&hw) < 0)
-        return false;
-    unsigned rate = mixer::kOutputRate;
-    snd_pcm_uframes_t period = kPeriodFrames;
-    snd_pcm_uframes_t buffer = kBufferFrames;
-    int dir = 0;
-    const bool ok = a.snd_pcm_hw_params_any(pcm, hw) >= 0 &&
-                    a.snd_pcm_hw_params_set_access(pcm, hw, SND_PCM_ACCESS_RW_INTERLEAVED) >= 0 &&
-                    a.snd_pcm_hw_params_set_format(pcm, hw, SND_PCM_FORMAT_S16_LE) >= 0 &&
-                    a.snd_pcm_hw_params_set_channels(pcm, hw, 2) >= 0 &&
-                    a.snd_pcm_hw_params_set_rate_resample(pcm, hw, 1) >= 0 &&
-                    a.snd_pcm_hw_params_set_rate_near(pcm, hw, &rate, nullptr) >= 0 &&
-                    rate == mixer::kOutputRate &&
-                    a.snd_pcm_hw_params_set_buffer_size_near(pcm, hw, &buffer) >= 0 &&
-                    a.snd_pcm_hw_params_set_period_size_near(pcm, hw, &period, &dir) >= 0 &&
-                    a.snd_pcm_hw_params(pcm, hw) >= 0;
-    a.snd_pcm_hw_params_free(hw);
-    return ok;
-}
-
-}  // namespace
-
-bool AudioOutput::openDevice() {
-    const alsa::Api& a = alsa::api();
-    if (!a.snd_pcm_open || !a.snd_pcm_set_params || !a.snd_pcm_writei || !a.snd_pcm_delay ||
-        !a.snd_pcm_drop || !a.snd_pcm_prepare || !a.snd_pcm_poll_descriptors_count ||
-        !a.snd_pcm_poll_descriptors || !a.snd_pcm_poll_descriptors_revents)
-        return false;
-    snd_pcm_t* pcm = nullptr;
-    // Non-blocking, so that a stop can break the wait for room in the device.
-    if (a.snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0)
-        return false;
-    if (!setHardwareParams(a, pcm) &&
-        a.snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 2,
-                             mixer::kOutputRate, 1, kLatencyUs) < 0) {
-        a.snd_pcm_close(pcm);
-        return false;
-    }
-    snd_pcm_uframes_t bufferSize = 0, periodSize = 0;
-    if (a.snd_pcm_get_params(pcm, &bufferSize, &periodSize) < 0 || periodSize == 0)
-        periodSize = 1024;
-    blockFrames_ = std::clamp<size_t>(periodSize, 64, kMaxBlockFrames);
-    // Start as soon as one period is queued, not when the whole buffer is full.
-    snd_pcm_sw_params_t* sw = nullptr;
-    if (a.snd_pcm_sw_params_malloc(&sw) == 0) {
-        if (a.snd_pcm_sw_params_current(pcm, sw) == 0 &&
-            a.snd_pcm_sw_params_set_start_threshold(pcm, sw, periodSize) == 0)
-            a.snd_pcm_sw_params(pcm, sw);
-        a.snd_pcm_sw_params_free(sw);
-    }
-    pcm_ = pcm;
-    discard_ = false;
-    deviceOpen_ = true;
-    return true;
-}
-
-void AudioOutput::closeDevice() {
-    if (!pcm_)
-        return;
-    const alsa::Api& a = alsa::api();
-    a.snd_pcm_drop(asPcm(pcm_));
-    a.snd_pcm_close(asPcm(pcm_));
-    pcm_ = nullptr;
-    deviceOpen_ = false;
-}
-
-// Throws away what the device holds and makes it ready again. The sound
-// server cuts the stream where it is: a hard cut, as a stopped voice always
-// was in the mix, only without the queued tail.
-bool AudioOutput::dropQueued() {
-    const alsa::Api& a = alsa::api();
-    a.snd_pcm_drop(asPcm(pcm_));
-    ++discards_;
-    return a.snd_pcm_prepare(asPcm(pcm_)) >= 0;
-}
-
-AudioOutput::Write AudioOutput::writeBlock(size_t frames) {
-    const alsa::Api& a = alsa::api();
-    int failures = 0;
-    for (size_t done = 0; done < frames;) {
-        const snd_pcm_sframes_t n =
-            a.snd_pcm_writei(asPcm(pcm_), pcmBlock_.data() + 2 * done, frames - done);
-        if (n >= 0) {
-            done += static_cast<size_t>(n);
-            failures = 0;
-            continue;
-        }
-        if (n == -EAGAIN) {
-            waitWritable();
-            if (interruptWrite())
-                return Write::Interrupted;
-            continue;
-        }
-        if (n == -EPIPE)
-            ++underruns_;
-        if (++failures > kMaxRecoveries ||
-            a.snd_pcm_recover(asPcm(pcm_), static_cast<int>(n), 1) < 0)
-            return Write::Failed;
-    }
-    return Write::Done;
-}
-
-// Whether the rest of the block is not to be written: the output stops, or a
-// stop throws the queue away. A discard that a playing stream forbids is
-// forgotten here, so that the block goes out whole.
-bool AudioOutput::interruptWrite() {
-    if (quit_ || capture_)
-        return true;
-    if (!discard_)
-        return false;
-    if (!mixer_.streaming())
-        return true;
-    discard_ = false;
-    return false;
-}
-
-// Sleeps until the device has room or interrupt() is called.
-void AudioOutput::waitWritable() {
-    const alsa::Api& a = alsa::api();
-    std::array<pollfd, kMaxPollFds> fds{};
-    fds[0] = {wakeFd_, POLLIN, 0};
-    const int count =
-        std::min(a.snd_pcm_poll_descriptors_count(asPcm(pcm_)), static_cast<int>(kMaxPollFds - 1));
-    if (count <= 0 || a.snd_pcm_poll_descriptors(asPcm(pcm_), &fds[1], count) != count) {
-        a.snd_pcm_wait(asPcm(pcm_), kWaitLimitMs);
+void AudioOutput::waitForNews(int timeoutMs) {
+    if (device_) {
+        device_->wait(timeoutMs);
         return;
     }
-    if (poll(fds.data(), static_cast<nfds_t>(count + 1), kWaitLimitMs) <= 0)
-        return;
-    if (fds[0].revents & POLLIN) {
+    pollfd p{wakeFd_, POLLIN, 0};
+    if (poll(&p, 1, timeoutMs) > 0) {
         uint64_t wakes = 0;
         [[maybe_unused]] const ssize_t n = read(wakeFd_, &wakes, sizeof wakes);
     }
-    // Lets the device's plugin take note of the wake-up (the pulse plugin
-    // keeps its descriptor readable otherwise).
-    unsigned short revents = 0;
-    a.snd_pcm_poll_descriptors_revents(asPcm(pcm_), &fds[1], static_cast<unsigned>(count),
-                                       &revents);
+}
+
+// One turn of the render thread: returns how long it may sleep (-1: until woken).
+int AudioOutput::cycle() {
+    const auto now = Clock::now();
+    if (device_ && device_->state() == OutputDevice::State::Failed) {
+        // A sound server that does not answer at the first sound: ALSA then.
+        const bool probing = backend_ == Backend::None;
+        closeDevice();
+        if (probing) {
+            backend_ = Backend::Alsa;
+        } else {
+            retryAt_ = now + kRetry;
+        }
+    }
+    const bool ready = device_ && device_->state() == OutputDevice::State::Ready;
+    if (ready && !deviceOpen_) {
+        if (backend_ == Backend::None)
+            backend_ = Backend::Pulse;
+        streamBase_ = clockNow();
+        written_ = streamBase_;
+        deviceOpen_ = true;
+    }
+    const uint64_t heard = ready ? streamBase_ + device_->heard() : clockNow();
+    uint64_t floor = heard;
+    if (ready) {
+        const uint64_t taken = streamBase_ + device_->replaceableFrom();
+        floor = std::min(taken + kSafetyFrames, written_);
+        reach_ = taken - std::min(taken, heard) + kChangeMargin;
+    }
+    const uint64_t changed = mixer_.apply(floor);
+    const bool sounding = mixer_.soundingFrom(heard);
+    sounding_ = sounding;
+    if (sounding || changed != mixer::kNever)
+        lastSound_ = heard;
+    const bool idle = !sounding && heard - std::min(heard, lastSound_) >= idleFrames_;
+    if (!sounding && (idle || !device_)) {
+        closeDevice();
+        publishClock(heard, false);
+        return -1;
+    }
+    if (!device_ && now >= retryAt_) {
+        openDevice();
+        if (!device_)
+            retryAt_ = now + kRetry;
+    }
+    if (ready) {
+        publishClock(heard, true);
+        if (changed < written_)
+            rewrite(std::max(changed, floor));
+        fill(heard);
+        return kAwakeMs;
+    }
+    if (device_)
+        return kOpeningMs;
+    // No device: time goes on in silence, and streams are taken at its pace.
+    publishClock(heard, true);
+    renderSilently(heard);
+    const auto untilRetry = std::chrono::duration_cast<std::chrono::milliseconds>(retryAt_ - now);
+    return static_cast<int>(std::clamp<int64_t>(untilRetry.count(), 1, kSilentMs));
+}
+
+void AudioOutput::openDevice() {
+    Backend backend = backend_;
+    if (backend == Backend::None)
+        backend = forcedBackend();
+    if (backend != Backend::None)
+        backend_ = backend;
+    if (backend != Backend::Alsa) {
+        loadPulse();
+        device_ = openPulseDevice(wakeFd_);
+        if (!device_ && backend == Backend::None)
+            backend_ = backend = Backend::Alsa;
+    }
+    if (backend == Backend::Alsa)
+        device_ = openAlsaDevice(wakeFd_);
+}
+
+void AudioOutput::closeDevice() {
+    if (!device_)
+        return;
+    if (deviceOpen_) {
+        // Time goes on from what was heard last.
+        publishClock(streamBase_ + device_->heard(), true);
+        underruns_ += device_->underruns();
+    }
+    device_.reset();
+    deviceOpen_ = false;
+}
+
+size_t AudioOutput::renderBlock(uint64_t frame, size_t frames) {
+    frames = std::min(frames, kMaxQueueFrames);
+    for (size_t done = 0; done < frames;) {
+        const size_t n = std::min(frames - done, kBlockFrames);
+        mixer_.renderAt(mix_.data(), frame + done, n);
+        std::transform(mix_.begin(), mix_.begin() + static_cast<ptrdiff_t>(2 * n),
+                       pcm_.begin() + static_cast<ptrdiff_t>(2 * done), toPcm16);
+        done += n;
+    }
+    return frames;
+}
+
+// Renders what is queued from `from` on again and writes it over.
+void AudioOutput::rewrite(uint64_t from) {
+    if (from >= written_)
+        return;
+    from = std::max(from, written_ - std::min<uint64_t>(written_, kMaxQueueFrames));
+    const size_t n = renderBlock(from, static_cast<size_t>(written_ - from));
+    device_->write(pcm_.data(), n, from - streamBase_);
+    written_ = streamBase_ + device_->written();
+    ++rewrites_;
+}
+
+void AudioOutput::fill(uint64_t heard) {
+    size_t n = device_->wanted();
+    const uint64_t queued = written_ - std::min(written_, heard);
+    if (n < kMinWrite && queued > kLowWater)
+        return;
+    if (queued > kLowWater)
+        n = mixer_.streamsReady(written_, n);
+    if (n == 0)
+        return;
+    n = renderBlock(written_, n);
+    device_->write(pcm_.data(), n, written_ - streamBase_);
+    written_ = streamBase_ + device_->written();
+}
+
+void AudioOutput::renderSilently(uint64_t until) {
+    // After a long pause nothing but the last stretch is worth rendering.
+    written_ = std::max(written_, until - std::min<uint64_t>(until, kMaxQueueFrames));
+    while (written_ < until) {
+        const size_t n = static_cast<size_t>(std::min<uint64_t>(until - written_, kBlockFrames));
+        mixer_.renderAt(mix_.data(), written_, n);
+        written_ += n;
+    }
 }

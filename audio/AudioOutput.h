@@ -1,20 +1,29 @@
 #pragma once
 
-// The one audio output of the process: ALSA PCM "default", 44100 Hz stereo,
-// fed by a render thread from the software mixer. The device is opened when
-// something starts playing and closed after an idle time (about 2 s), so an
-// idle program holds no stream and makes no wake-ups. When the device can't
-// be opened or goes away, the render thread runs on silently in real time and
-// tries again when the next sound starts. A stop on purpose throws away what
-// the device still holds, so that it is not heard out.
+// The one audio output of the process: 44100 Hz stereo, fed by a render
+// thread from the software mixer. On a desktop it goes to the sound server
+// (libpulse, which PipeWire serves too); where no server answers, to ALSA's
+// default device. The choice is made once, at the first sound;
+// VERDANEL_AUDIO=pulse or =alsa forces one.
+//
+// The server holds two seconds of mixed sound, so a playing scene wakes the
+// process only a few times a second. A change (a start, a stop, a volume, a
+// stream) takes effect at the first frame it can still reach, and what is
+// queued from there on is rendered again and written over: every other
+// voice goes on sample for sample.
+//
+// The device is opened when something starts playing and closed after an
+// idle time (about 2 s), so an idle program holds no stream and makes no
+// wake-ups. When the device can't be opened or goes away, the output runs
+// on silently in real time and opens it again by itself.
 
 #include "Mixer.h"
+#include "OutputDevice.h"
 #include "RealtimePriority.h"
 #include "StreamSource.h"
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -23,6 +32,8 @@
 
 class AudioOutput {
 public:
+    enum class Backend { None, Pulse, Alsa };
+
     static AudioOutput& instance();
 
     AudioOutput();
@@ -33,28 +44,35 @@ public:
     mixer::Mixer& mixer() { return mixer_; }
 
     void attachStream(std::shared_ptr<StreamSource> stream);
-    void detachStream(const std::shared_ptr<StreamSource>& stream);
+    // `cut`: what is queued of the stream is not heard any more; otherwise it
+    // plays out.
+    void detachStream(const std::shared_ptr<StreamSource>& stream, bool cut = true);
 
     // Something has started playing: opens the device if it is closed.
     void wake();
-    // Sound was stopped on purpose: what the device still holds of it is
-    // thrown away instead of played out. Skipped while a stream plays on,
-    // which would lose its queued part.
-    void discardQueued();
-    // Whether sound can go out: the capture sink is in place or the default
-    // device opens.
+    // Whether sound can go out: the capture sink is in place, an output is
+    // chosen, or a sound server or ALSA's default device answers.
     bool available();
 
-    // Tests: while on, nothing goes to ALSA and renderCapture() mixes on the
-    // caller's thread.
+    // The output frame the listener hears now, and the first one a change
+    // made now can still reach.
+    uint64_t heardFrame() const;
+    uint64_t changeFrame() const;
+    // Whether anything played when the render side last looked.
+    bool sounding() const { return sounding_.load(std::memory_order_acquire); }
+
+    // Tests: while on, nothing goes to a device and renderCapture() mixes on
+    // the caller's thread.
     void useCaptureSink(bool on);
     bool captureSink() const { return capture_.load(); }
     std::vector<float> renderCapture(size_t frames);
 
     void setIdleTimeout(std::chrono::milliseconds timeout);
     uint64_t underruns() const { return underruns_.load(); }
-    uint64_t discards() const { return discards_.load(); }
+    // Times what was queued has been rendered again and written over.
+    uint64_t rewrites() const { return rewrites_.load(); }
     bool deviceOpen() const { return deviceOpen_.load(); }
+    Backend backend() const { return backend_.load(); }
     // What the render thread was granted when it last started.
     realtime::Granted renderPriority() const { return priority_.load(); }
 
@@ -63,39 +81,54 @@ public:
     void shutdown();
 
 private:
-    enum class Write { Done, Interrupted, Failed };
+    using Clock = std::chrono::steady_clock;
 
     void run();
-    void playUntilIdle();
-    bool openDevice();
+    void waitForNews(int timeoutMs);
+    int cycle();
+    void openDevice();
     void closeDevice();
-    bool dropQueued();
-    Write writeBlock(size_t frames);
-    bool interruptWrite();
-    void waitWritable();
+    void rewrite(uint64_t from);
+    void fill(uint64_t heard);
+    void renderSilently(uint64_t until);
+    size_t renderBlock(uint64_t frame, size_t frames);
     void interrupt();
+    void publishClock(uint64_t frame, bool running);
+    uint64_t clockNow() const;
 
     mixer::Mixer mixer_;
 
-    std::mutex stateMutex_;
-    std::condition_variable stateChanged_;
+    std::mutex threadMutex_;  // control side: starting and stopping the thread
     std::thread thread_;
-    bool parked_ = true;
+    int wakeFd_ = -1;  // an eventfd that breaks the render thread's wait
     std::atomic<bool> quit_{false};
     std::atomic<bool> capture_{false};
-    std::atomic<bool> wakePending_{false};
-    std::atomic<bool> discard_{false};
+    std::atomic<bool> captureTaken_{false};
     std::atomic<uint64_t> idleFrames_;
-    int wakeFd_ = -1;  // an eventfd that breaks the render thread's wait for the device
+
+    // The listener's clock: a frame at a moment, moving on in real time while
+    // running. Written by the render side under a sequence count.
+    std::atomic<uint64_t> clockSequence_{0};
+    std::atomic<uint64_t> clockFrame_{0};
+    std::atomic<int64_t> clockTime_{0};
+    std::atomic<bool> clockRunning_{false};
+    // How far ahead of the listener a change is made.
+    std::atomic<uint64_t> reach_{0};
 
     // Render thread only.
-    void* pcm_ = nullptr;
-    size_t blockFrames_ = 1024;
+    std::unique_ptr<OutputDevice> device_;
+    uint64_t streamBase_ = 0;  // the output frame of the device's frame 0
+    uint64_t written_ = 0;     // the output frame up to which the device holds sound
+    uint64_t lastSound_ = 0;   // the last frame known to sound
+    bool tried_ = false;       // the first device has been tried
+    Clock::time_point retryAt_{};
     std::vector<float> mix_;
-    std::vector<int16_t> pcmBlock_;
+    std::vector<int16_t> pcm_;
 
+    std::atomic<Backend> backend_{Backend::None};
+    std::atomic<bool> sounding_{false};
     std::atomic<uint64_t> underruns_{0};
-    std::atomic<uint64_t> discards_{0};
+    std::atomic<uint64_t> rewrites_{0};
     std::atomic<bool> deviceOpen_{false};
     std::atomic<realtime::Granted> priority_{realtime::Granted::None};
 };

@@ -3,6 +3,7 @@
 #include "AudioOutput.h"
 #include "WaveFormat.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace softds {
@@ -15,6 +16,8 @@ mixer::PcmLayout layoutOf(const WAVEFORMATEX& f) {
 mixer::Mixer& theMixer() {
     return AudioOutput::instance().mixer();
 }
+
+using Guard = std::lock_guard<std::mutex>;
 
 }  // namespace
 
@@ -45,7 +48,7 @@ SecondaryBuffer::SecondaryBuffer(const SecondaryBuffer& original)
       memory_(original.memory_),
       ownRate_(original.ownRate_) {
     {
-        const auto lock = theMixer().lock();
+        const Guard guard(original.mutex_);
         volume_ = original.volume_;
         pan_ = original.pan_;
         frequency_ = original.frequency_;
@@ -54,18 +57,39 @@ SecondaryBuffer::SecondaryBuffer(const SecondaryBuffer& original)
 }
 
 SecondaryBuffer::~SecondaryBuffer() {
-    theMixer().remove(voice_);
+    theMixer().removeVoice(voice_);
 }
 
 void SecondaryBuffer::registerVoice() {
-    auto voice = std::make_shared<mixer::Voice>();
-    voice->memory = memory_;
-    voice->setRate(frequency_);
+    const Guard guard(mutex_);
+    segment_.step = mixer::stepFor(frequency_);
+    setGains();
+    segment_.start = theMixer().changeFrame();
+    voice_ = theMixer().addVoice(memory_, segment_);
+}
+
+void SecondaryBuffer::setGains() {
     const mixer::Gains g = mixer::gainsFor(volume_, pan_);
-    voice->gainLeft = g.left;
-    voice->gainRight = g.right;
-    voice_ = voice;
-    theMixer().add(std::move(voice));
+    segment_.gainLeft = g.left;
+    segment_.gainRight = g.right;
+}
+
+mixer::Segment SecondaryBuffer::changing() const {
+    const uint64_t frame = theMixer().changeFrame();
+    return segment_.at(std::max(frame, segment_.start), memory_->frames());
+}
+
+mixer::Segment SecondaryBuffer::heard() const {
+    const uint64_t frame = AudioOutput::instance().heardFrame();
+    return segment_.at(std::max(frame, segment_.start), memory_->frames());
+}
+
+// Under mutex_. A voice that neither plays nor starts to is not heard: its
+// new course goes to the mixer when it starts.
+void SecondaryBuffer::change(const mixer::Segment& next, bool wasPlaying) {
+    segment_ = next;
+    if (wasPlaying || next.playing)
+        theMixer().setVoice(voice_, next, !wasPlaying);
 }
 
 bool SecondaryBuffer::inMemory(const void* p, uint32_t bytes) const {
@@ -78,8 +102,9 @@ bool SecondaryBuffer::inMemory(const void* p, uint32_t bytes) const {
 HRESULT SecondaryBuffer::GetStatus(uint32_t* status) {
     if (!status)
         return DSERR_INVALIDPARAM;
-    const auto lock = theMixer().lock();
-    *status = voice_->playing ? DSBSTATUS_PLAYING | (voice_->looping ? DSBSTATUS_LOOPING : 0) : 0;
+    const Guard guard(mutex_);
+    const mixer::Segment now = heard();
+    *status = now.playing ? DSBSTATUS_PLAYING | (now.looping ? DSBSTATUS_LOOPING : 0) : 0;
     return DS_OK;
 }
 
@@ -115,40 +140,43 @@ HRESULT SecondaryBuffer::Play(uint32_t reserved, uint32_t priority, uint32_t fla
     if (reserved != 0 || priority != 0)
         return DSERR_INVALIDPARAM;
     {
-        const auto lock = theMixer().lock();
-        voice_->playing = true;
-        voice_->looping = (flags & DSBPLAY_LOOPING) != 0;
+        const Guard guard(mutex_);
+        mixer::Segment next = changing();
+        const bool wasPlaying = next.playing;
+        next.playing = true;
+        next.looping = (flags & DSBPLAY_LOOPING) != 0;
+        change(next, wasPlaying);
     }
     AudioOutput::instance().wake();
     return DS_OK;
 }
 
+// A stop on purpose is not heard out, unlike a sound that ends by itself: the
+// output drops what it has queued of it.
 HRESULT SecondaryBuffer::Stop() {
-    bool wasPlaying = false;
-    {
-        const auto lock = theMixer().lock();
-        wasPlaying = std::exchange(voice_->playing, false);
-    }
-    // A stop on purpose is not heard out, unlike a sound that ends by itself.
-    if (wasPlaying)
-        AudioOutput::instance().discardQueued();
+    const Guard guard(mutex_);
+    mixer::Segment next = changing();
+    const bool wasPlaying = next.playing;
+    next.playing = false;
+    change(next, wasPlaying);
     return DS_OK;
 }
 
 HRESULT SecondaryBuffer::SetCurrentPosition(uint32_t newPosition) {
     if (newPosition > bytes_->size())
         return DSERR_INVALIDPARAM;
-    const auto lock = theMixer().lock();
-    voice_->position = newPosition / memory_->layout.blockAlign;
-    voice_->fraction = 0;
+    const Guard guard(mutex_);
+    mixer::Segment next = changing();
+    next.position = uint64_t{newPosition / memory_->layout.blockAlign} << 32;
+    change(next, next.playing);
     return DS_OK;
 }
 
 HRESULT SecondaryBuffer::GetCurrentPosition(uint32_t* playCursor, uint32_t* writeCursor) {
     uint64_t frame;
     {
-        const auto lock = theMixer().lock();
-        frame = voice_->position;
+        const Guard guard(mutex_);
+        frame = heard().position >> 32;
     }
     const auto bytes = static_cast<uint32_t>(frame * memory_->layout.blockAlign);
     if (playCursor)
@@ -161,18 +189,18 @@ HRESULT SecondaryBuffer::GetCurrentPosition(uint32_t* playCursor, uint32_t* writ
 HRESULT SecondaryBuffer::SetVolume(int32_t volume) {
     if (volume < DSBVOLUME_MIN || volume > DSBVOLUME_MAX)
         return DSERR_INVALIDPARAM;
-    const auto lock = theMixer().lock();
+    const Guard guard(mutex_);
     volume_ = volume;
-    const mixer::Gains g = mixer::gainsFor(volume_, pan_);
-    voice_->gainLeft = g.left;
-    voice_->gainRight = g.right;
+    segment_ = changing();
+    setGains();
+    change(segment_, segment_.playing);
     return DS_OK;
 }
 
 HRESULT SecondaryBuffer::GetVolume(int32_t* volume) {
     if (!volume)
         return DSERR_INVALIDPARAM;
-    const auto lock = theMixer().lock();
+    const Guard guard(mutex_);
     *volume = volume_;
     return DS_OK;
 }
@@ -180,18 +208,18 @@ HRESULT SecondaryBuffer::GetVolume(int32_t* volume) {
 HRESULT SecondaryBuffer::SetPan(int32_t pan) {
     if (pan < DSBPAN_LEFT || pan > DSBPAN_RIGHT)
         return DSERR_INVALIDPARAM;
-    const auto lock = theMixer().lock();
+    const Guard guard(mutex_);
     pan_ = pan;
-    const mixer::Gains g = mixer::gainsFor(volume_, pan_);
-    voice_->gainLeft = g.left;
-    voice_->gainRight = g.right;
+    segment_ = changing();
+    setGains();
+    change(segment_, segment_.playing);
     return DS_OK;
 }
 
 HRESULT SecondaryBuffer::GetPan(int32_t* pan) {
     if (!pan)
         return DSERR_INVALIDPARAM;
-    const auto lock = theMixer().lock();
+    const Guard guard(mutex_);
     *pan = pan_;
     return DS_OK;
 }
@@ -201,16 +229,21 @@ HRESULT SecondaryBuffer::SetFrequency(uint32_t frequency) {
         frequency = ownRate_;
     if (frequency < DSBFREQUENCY_MIN || frequency > DSBFREQUENCY_MAX)
         return DSERR_INVALIDPARAM;
-    const auto lock = theMixer().lock();
+    const Guard guard(mutex_);
     frequency_ = frequency;
-    voice_->setRate(frequency);
+    mixer::Segment next = changing();
+    next.step = mixer::stepFor(frequency);
+    // Back at the own rate, the voice plays its samples as they are again.
+    if (next.step == mixer::kUnit)
+        next.position &= ~(mixer::kUnit - 1);
+    change(next, next.playing);
     return DS_OK;
 }
 
 HRESULT SecondaryBuffer::GetFrequency(uint32_t* frequency) {
     if (!frequency)
         return DSERR_INVALIDPARAM;
-    const auto lock = theMixer().lock();
+    const Guard guard(mutex_);
     *frequency = frequency_;
     return DS_OK;
 }
@@ -218,7 +251,7 @@ HRESULT SecondaryBuffer::GetFrequency(uint32_t* frequency) {
 HRESULT PrimaryBuffer::GetStatus(uint32_t* status) {
     if (!status)
         return DSERR_INVALIDPARAM;
-    *status = AudioOutput::instance().mixer().active() ? DSBSTATUS_PLAYING | DSBSTATUS_LOOPING : 0;
+    *status = AudioOutput::instance().sounding() ? DSBSTATUS_PLAYING | DSBSTATUS_LOOPING : 0;
     return DS_OK;
 }
 

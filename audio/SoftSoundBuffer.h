@@ -6,10 +6,12 @@
 // runs at 44100 Hz stereo and converts.
 
 #include "DSound.h"
+#include "Mixer.h"
 #include "Voice.h"
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace softds {
@@ -44,12 +46,21 @@ public:
 private:
     void registerVoice();
     bool inMemory(const void* p, uint32_t bytes) const;
+    // The voice as it will be from the first frame a change can reach.
+    mixer::Segment changing() const;
+    // The voice as the listener hears it now (or as the last change left it,
+    // once that is made).
+    mixer::Segment heard() const;
+    // Sends the voice's new course to the mixer when it is heard.
+    void change(const mixer::Segment& next, bool wasPlaying);
+    void setGains();
 
     std::shared_ptr<std::vector<uint8_t>> bytes_;
     std::shared_ptr<const mixer::SampleMemory> memory_;
     uint32_t ownRate_ = 0;
-    std::shared_ptr<mixer::Voice> voice_;
-    // Guarded by the mixer lock, like the voice.
+    mixer::VoiceId voice_ = mixer::kNoVoice;
+    mutable std::mutex mutex_;  // the fields below
+    mixer::Segment segment_;
     int32_t volume_ = 0;
     int32_t pan_ = 0;
     uint32_t frequency_ = 0;

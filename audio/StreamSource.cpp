@@ -42,18 +42,18 @@ void StreamSource::setGain(float gain) {
     gain_.store(gain, std::memory_order_relaxed);
 }
 
-size_t StreamSource::mixInto(float* out, size_t count) {
+size_t StreamSource::readable() const {
+    return static_cast<size_t>(written_.load(std::memory_order_acquire) -
+                               read_.load(std::memory_order_relaxed));
+}
+
+size_t StreamSource::take(float* out, size_t count) {
     const uint64_t r = read_.load(std::memory_order_relaxed);
-    const size_t available = static_cast<size_t>(written_.load(std::memory_order_acquire) - r);
-    const size_t n = std::min(count, available);
-    const float gain = gain_.load(std::memory_order_relaxed);
+    const size_t n = std::min(count, readable());
     for (size_t done = 0; done < n;) {
         const size_t at = static_cast<size_t>((r + done) % capacity_);
         const size_t run = std::min(n - done, capacity_ - at);
-        const float* src = ring_.data() + 2 * at;
-        float* dst = out + 2 * done;
-        for (size_t i = 0; i < 2 * run; ++i)
-            dst[i] += src[i] * gain;
+        std::copy_n(ring_.begin() + static_cast<ptrdiff_t>(2 * at), 2 * run, out + 2 * done);
         done += run;
     }
     read_.store(r + n, std::memory_order_release);

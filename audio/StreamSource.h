@@ -1,7 +1,7 @@
 #pragma once
 
 // A stream of interleaved stereo float frames at 44100 Hz that one producer
-// thread writes and the output's render thread plays: a lock-free ring with a
+// thread writes and the output's render thread takes: a lock-free ring with a
 // single writer and a single reader.
 
 #include <atomic>
@@ -18,15 +18,18 @@ public:
     size_t writable() const;
     // No more data follows.
     void finish();
+    bool finished() const { return finished_.load(std::memory_order_acquire); }
 
-    // Everything written before finish() has been played.
+    // Everything written before finish() has been taken.
     bool drained() const;
+    // Frames taken by the output so far (it renders ahead of what is heard).
     uint64_t framesPlayed() const;
     void setGain(float gain);
+    float gain() const { return gain_.load(std::memory_order_relaxed); }
 
-    // Render side: adds up to `count` frames, times the gain, into `out`;
-    // returns the frames taken. Missing frames stay silent.
-    size_t mixInto(float* out, size_t count);
+    // Render side: copies up to `count` frames into `out`; returns the frames taken.
+    size_t take(float* out, size_t count);
+    size_t readable() const;
     // Not finished, or finished with frames left.
     bool active() const { return !drained(); }
 

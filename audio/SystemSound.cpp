@@ -4,6 +4,7 @@
 #include "AudioOutput.h"
 #include "RiffReader.h"
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <span>
@@ -16,10 +17,17 @@ namespace {
 // system player plays the whole chunk.
 constexpr size_t kRangeOffset = 8;
 
-std::mutex currentMutex;
-std::shared_ptr<mixer::Voice> current;
+struct Current {
+    mixer::VoiceId voice = mixer::kNoVoice;
+    mixer::Segment segment;
+    uint64_t frames = 0;
+};
 
-std::shared_ptr<mixer::Voice> voiceFor(const std::shared_ptr<const QByteArray>& image) {
+std::mutex currentMutex;
+Current current;
+
+std::shared_ptr<const mixer::SampleMemory> memoryFor(const std::shared_ptr<const QByteArray>& image,
+                                                     uint32_t& rate) {
     if (!image)
         return nullptr;
     const auto* bytes = reinterpret_cast<const uint8_t*>(image->constData());
@@ -33,39 +41,47 @@ std::shared_ptr<mixer::Voice> voiceFor(const std::shared_ptr<const QByteArray>& 
     memory->data = bytes + w.sampleOffset - kRangeOffset;
     memory->bytes = w.sampleSize + kRangeOffset;
     memory->layout = layout;
-    auto voice = std::make_shared<mixer::Voice>();
-    voice->memory = std::move(memory);
-    voice->setRate(w.samplesPerSec);
-    return voice;
+    rate = w.samplesPerSec;
+    return memory;
 }
 
 void stopLocked(mixer::Mixer& mixer) {
-    if (!current)
+    if (current.voice == mixer::kNoVoice)
         return;
-    {
-        const auto lock = mixer.lock();
-        current->playing = false;
-    }
-    mixer.remove(current);
-    current.reset();
+    mixer.removeVoice(current.voice);
+    current = Current{};
 }
 
-std::shared_ptr<mixer::Voice> start(const std::shared_ptr<const QByteArray>& image, bool loop) {
+// Whether the current sound is still heard.
+bool sounding(const Current& c) {
+    const uint64_t frame = AudioOutput::instance().heardFrame();
+    return c.voice != mixer::kNoVoice &&
+           c.segment.at(std::max(frame, c.segment.start), c.frames).playing;
+}
+
+bool start(const std::shared_ptr<const QByteArray>& image, bool loop) {
     AudioOutput& output = AudioOutput::instance();
     const std::lock_guard guard(currentMutex);
     stopLocked(output.mixer());
     // Without the sound library nothing can play.
     if (!alsa::loaded() && !output.captureSink())
-        return nullptr;
-    auto voice = voiceFor(image);
-    if (!voice)
-        return nullptr;
-    voice->playing = true;
-    voice->looping = loop;
-    current = voice;
-    output.mixer().add(voice);
+        return false;
+    uint32_t rate = 0;
+    auto memory = memoryFor(image, rate);
+    if (!memory)
+        return false;
+    Current next;
+    next.frames = memory->frames();
+    next.segment.start = output.mixer().changeFrame();
+    next.segment.step = mixer::stepFor(rate);
+    next.segment.playing = true;
+    next.segment.looping = loop;
+    next.voice = output.mixer().addVoice(std::move(memory), next.segment);
+    if (next.voice == mixer::kNoVoice)
+        return false;
+    current = next;
     output.wake();
-    return voice;
+    return true;
 }
 
 }  // namespace
@@ -75,14 +91,12 @@ void play(std::shared_ptr<const QByteArray> image, bool loop) {
 }
 
 void playSync(std::shared_ptr<const QByteArray> image) {
-    const auto voice = start(image, false);
-    if (!voice)
+    if (!start(image, false))
         return;
-    mixer::Mixer& mixer = AudioOutput::instance().mixer();
     for (;;) {
         {
-            const auto lock = mixer.lock();
-            if (!voice->playing)
+            const std::lock_guard guard(currentMutex);
+            if (!sounding(current))
                 return;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -8,6 +8,8 @@
 namespace mixer {
 namespace {
 
+using u128 = unsigned __int128;
+
 // Windowed-sinc interpolation: a Kaiser-windowed sinc tabulated once, read
 // with linear interpolation. For rates above the output rate the kernel is
 // widened so that it also low-passes below the output's Nyquist frequency.
@@ -82,67 +84,57 @@ struct Reader {
     }
 };
 
-void stopAtEnd(Voice& v) {
-    v.playing = false;
-    v.position = 0;
-    v.fraction = 0;
-}
-
 template <int Bits, int Channels>
-void mixExact(Voice& v, const SampleMemory& m, float* out, size_t frames) {
+void mixExact(const Segment& s, const SampleMemory& m, uint64_t position, float* out,
+              size_t frames) {
     const Reader<Bits, Channels> reader{m.data};
     const uint64_t total = m.frames();
     while (frames > 0) {
-        if (v.position >= total) {
-            if (!v.looping || total == 0) {
-                stopAtEnd(v);
+        if (position >= total) {
+            if (!s.looping)
                 return;
-            }
-            v.position = 0;
+            position = 0;
         }
-        const size_t take = static_cast<size_t>(std::min<uint64_t>(frames, total - v.position));
+        const size_t take = static_cast<size_t>(std::min<uint64_t>(frames, total - position));
         for (size_t i = 0; i < take; ++i) {
             float l, r;
-            reader.read(v.position + i, l, r);
-            out[2 * i] += l * v.gainLeft;
-            out[2 * i + 1] += r * v.gainRight;
+            reader.read(position + i, l, r);
+            out[2 * i] += l * s.gainLeft;
+            out[2 * i + 1] += r * s.gainRight;
         }
-        v.position += take;
+        position += take;
         out += 2 * take;
         frames -= take;
-    }
-    if (v.position >= total) {
-        if (v.looping)
-            v.position = 0;
-        else
-            stopAtEnd(v);
     }
 }
 
 template <int Bits, int Channels>
-void mixResampled(Voice& v, const SampleMemory& m, float* out, size_t frames) {
+void mixResampled(const Segment& s, const SampleMemory& m, uint64_t position, float* out,
+                  size_t frames) {
     const Reader<Bits, Channels> reader{m.data};
     const int64_t total = static_cast<int64_t>(m.frames());
-    const double scale = std::min(1.0, 1.0 / v.step) * kCutoff;
+    const u128 end = u128(total) << 32;
+    const double ratio = static_cast<double>(s.step) / kUnit;
+    const double scale = std::min(1.0, 1.0 / ratio) * kCutoff;
     const int reach = static_cast<int>(std::ceil(kZeroCrossings / scale));
+    u128 p = position;
     for (size_t i = 0; i < frames; ++i) {
-        if (v.position >= static_cast<uint64_t>(total)) {
-            if (!v.looping || total == 0) {
-                stopAtEnd(v);
+        if (p >= end) {
+            if (!s.looping)
                 return;
-            }
-            v.position %= static_cast<uint64_t>(total);
+            p %= end;
         }
-        const int64_t base = static_cast<int64_t>(v.position);
+        const int64_t base = static_cast<int64_t>(p >> 32);
+        const double fraction = static_cast<double>(static_cast<uint32_t>(p)) / kUnit;
         const bool inside = base - reach + 1 >= 0 && base + reach < total;
         float accLeft = 0, accRight = 0;
         for (int k = -reach + 1; k <= reach; ++k) {
-            const double d = std::abs(k - v.fraction) * scale;
+            const double d = std::abs(k - fraction) * scale;
             if (d >= kZeroCrossings)
                 continue;
             int64_t j = base + k;
             if (!inside && (j < 0 || j >= total)) {
-                if (!v.looping)
+                if (!s.looping)
                     continue;
                 j = ((j % total) + total) % total;
             }
@@ -153,31 +145,43 @@ void mixResampled(Voice& v, const SampleMemory& m, float* out, size_t frames) {
             accRight += w * r;
         }
         const float norm = static_cast<float>(scale);
-        out[2 * i] += accLeft * norm * v.gainLeft;
-        out[2 * i + 1] += accRight * norm * v.gainRight;
-        v.fraction += v.step;
-        const double whole = std::floor(v.fraction);
-        v.fraction -= whole;
-        v.position += static_cast<uint64_t>(whole);
+        out[2 * i] += accLeft * norm * s.gainLeft;
+        out[2 * i + 1] += accRight * norm * s.gainRight;
+        p += s.step;
     }
-    if (v.position >= static_cast<uint64_t>(total) && v.looping && total > 0)
-        v.position %= static_cast<uint64_t>(total);
 }
 
 template <int Bits, int Channels>
-void mixFormat(Voice& v, const SampleMemory& m, float* out, size_t frames) {
-    if (v.step == 1.0 && v.fraction == 0)
-        mixExact<Bits, Channels>(v, m, out, frames);
+void mixFormat(const Segment& s, const SampleMemory& m, uint64_t position, float* out,
+               size_t frames) {
+    if (s.step == kUnit && (position & (kUnit - 1)) == 0)
+        mixExact<Bits, Channels>(s, m, position >> 32, out, frames);
     else
-        mixResampled<Bits, Channels>(v, m, out, frames);
+        mixResampled<Bits, Channels>(s, m, position, out, frames);
 }
 
 }  // namespace
 
-void Voice::setRate(uint32_t rate) {
-    step = static_cast<double>(rate) / kOutputRate;
-    if (step == 1.0)
-        fraction = 0;
+uint64_t stepFor(uint32_t rate) {
+    return (uint64_t{rate} << 32) / kOutputRate;
+}
+
+Segment Segment::at(uint64_t frame, uint64_t totalFrames) const {
+    Segment s = *this;
+    s.start = frame;
+    // Unmoved, it stays where it was put, also at the very end.
+    if (!playing || frame <= start)
+        return s;
+    const u128 end = u128(totalFrames) << 32;
+    u128 p = position + u128(frame - start) * step;
+    if (looping && totalFrames > 0) {
+        p %= end;
+    } else if (p >= end) {
+        s.playing = false;
+        p = 0;
+    }
+    s.position = static_cast<uint64_t>(p);
+    return s;
 }
 
 Gains gainsFor(int32_t volume, int32_t pan) {
@@ -188,21 +192,22 @@ Gains gainsFor(int32_t volume, int32_t pan) {
     return {gain(volume - std::max(pan, 0)), gain(volume + std::min(pan, 0))};
 }
 
-void mixVoice(Voice& voice, float* out, size_t frames) {
-    if (!voice.playing || !voice.memory)
+void mixSegment(const Segment& segment, const SampleMemory& m, uint64_t frame, float* out,
+                size_t count) {
+    const Segment s = segment.at(frame, m.frames());
+    if (!s.playing || !m.data || m.frames() == 0)
         return;
-    const SampleMemory& m = *voice.memory;
     const bool stereo = m.layout.channels == 2;
     if (m.layout.bitsPerSample == 16) {
         if (stereo)
-            mixFormat<16, 2>(voice, m, out, frames);
+            mixFormat<16, 2>(s, m, s.position, out, count);
         else
-            mixFormat<16, 1>(voice, m, out, frames);
+            mixFormat<16, 1>(s, m, s.position, out, count);
     } else {
         if (stereo)
-            mixFormat<8, 2>(voice, m, out, frames);
+            mixFormat<8, 2>(s, m, s.position, out, count);
         else
-            mixFormat<8, 1>(voice, m, out, frames);
+            mixFormat<8, 1>(s, m, s.position, out, count);
     }
 }
 

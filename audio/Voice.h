@@ -1,9 +1,10 @@
 #pragma once
 
-// One playing sound of the software mixer: PCM memory (8-bit unsigned or
-// 16-bit signed, mono or stereo, any rate) with its own position, gains and
-// rate. Every field is guarded by the mixer's lock; the render thread mixes
-// voices into interleaved stereo float frames at the output rate.
+// One sound of the software mixer: PCM memory (8-bit unsigned or 16-bit
+// signed, mono or stereo, any rate) played from a position, with gains and a
+// rate. What a voice plays is a function of the output frame: a segment says
+// where it is at one frame and how it moves on, so that any stretch of the
+// output can be rendered again, sample for sample, after the fact.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +13,10 @@
 namespace mixer {
 
 inline constexpr uint32_t kOutputRate = 44100;
+// One source frame in the 32.32 fixed point of positions and steps: exact
+// sums, so that a voice rendered again from any frame lands on the same
+// samples as it did the first time.
+inline constexpr uint64_t kUnit = uint64_t{1} << 32;
 
 struct PcmLayout {
     uint16_t channels = 0;       // 1 or 2
@@ -35,18 +40,23 @@ struct SampleMemory {
     uint64_t frames() const { return layout.blockAlign ? bytes / layout.blockAlign : 0; }
 };
 
-struct Voice {
-    std::shared_ptr<const SampleMemory> memory;
+// Source frames per output frame for a rate in Hz.
+uint64_t stepFor(uint32_t rate);
+
+// What a voice does from the output frame `start` on.
+struct Segment {
+    uint64_t start = 0;
+    uint64_t position = 0;  // source position at `start`, fixed point
+    uint64_t step = kUnit;  // source frames per output frame, fixed point
     bool playing = false;
     bool looping = false;
-    uint64_t position = 0;  // frames from the start of the memory
-    double fraction = 0;    // between `position` and the next frame, when resampling
-    double step = 1;        // source frames per output frame
     float gainLeft = 1;
     float gainRight = 1;
 
-    // Rate in Hz; the output rate plays the memory as it is, others resample.
-    void setRate(uint32_t rate);
+    // The same voice from `frame` (>= start) on: moved on by the frames in
+    // between; a sound played once that has reached its end is stopped and
+    // back at 0.
+    Segment at(uint64_t frame, uint64_t totalFrames) const;
 };
 
 // Left and right gains of a volume and pan in hundredths of a dB, exactly 0
@@ -57,8 +67,9 @@ struct Gains {
 };
 Gains gainsFor(int32_t volume, int32_t pan);
 
-// Adds `frames` output frames of the voice into `out` and advances it; a
-// sound played once stops at its end and goes back to 0.
-void mixVoice(Voice& voice, float* out, size_t frames);
+// Adds output frames [frame, frame + count) of the segment, which starts at
+// or before `frame`, into `out`.
+void mixSegment(const Segment& segment, const SampleMemory& memory, uint64_t frame, float* out,
+                size_t count);
 
 }  // namespace mixer

@@ -10,7 +10,7 @@
 // rate other than the output's, mixed a period at a time.
 namespace {
 
-std::shared_ptr<mixer::Voice> voice(uint16_t channels, uint32_t rate, double seconds) {
+void addVoice(mixer::Mixer& mixer, uint16_t channels, uint32_t rate, double seconds) {
     const auto frames = static_cast<size_t>(rate * seconds);
     auto bytes = std::make_shared<std::vector<int16_t>>(frames * channels);
     for (size_t i = 0; i < bytes->size(); ++i)
@@ -20,23 +20,22 @@ std::shared_ptr<mixer::Voice> voice(uint16_t channels, uint32_t rate, double sec
     memory->data = reinterpret_cast<const uint8_t*>(bytes->data());
     memory->bytes = static_cast<uint32_t>(bytes->size() * 2);
     memory->layout = {channels, 16, static_cast<uint32_t>(channels * 2)};
-    auto v = std::make_shared<mixer::Voice>();
-    v->memory = std::move(memory);
-    v->setRate(rate);
-    v->playing = true;
-    v->looping = true;
-    v->gainLeft = 0.5f;
-    v->gainRight = 0.7f;
-    return v;
+    mixer::Segment s;
+    s.step = mixer::stepFor(rate);
+    s.playing = true;
+    s.looping = true;
+    s.gainLeft = 0.5f;
+    s.gainRight = 0.7f;
+    mixer.addVoice(std::move(memory), s);
 }
 
 void mixFourVoices(benchmark::State& state) {
     const auto foreignRate = static_cast<uint32_t>(state.range(0));
     mixer::Mixer mixer;
-    mixer.add(voice(2, 44100, 10));
-    mixer.add(voice(2, 44100, 3));
-    mixer.add(voice(1, 44100, 2));
-    mixer.add(voice(1, foreignRate, 2));
+    addVoice(mixer, 2, 44100, 10);
+    addVoice(mixer, 2, 44100, 3);
+    addVoice(mixer, 1, 44100, 2);
+    addVoice(mixer, 1, foreignRate, 2);
     constexpr size_t kPeriod = 1024;
     std::vector<float> out(2 * kPeriod);
     for (auto _ : state) {

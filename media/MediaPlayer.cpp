@@ -21,7 +21,7 @@ TMediaPlayer::TMediaPlayer(QObject* owner)
     releaseTimer_.setInterval(kReleaseMs);
     connect(&releaseTimer_, &QTimer::timeout, this, [this] {
         if (!playing_) {
-            releaseStream();
+            releaseStream(false);  // what is queued of the ended play is heard out
         }
     });
 }
@@ -123,11 +123,11 @@ void TMediaPlayer::Close() {
     stoppedAtMs_ = 0;
 }
 
-void TMediaPlayer::releaseStream() {
+void TMediaPlayer::releaseStream(bool cut) {
     releaseTimer_.stop();
     if (stream_) {
         stream_->finish();
-        AudioOutput::instance().detachStream(stream_);
+        AudioOutput::instance().detachStream(stream_, cut);
         stream_.reset();
     }
 }

@@ -69,7 +69,8 @@ signals:
 private:
     void playNearlyDone(unsigned play, uint64_t endFrame);
     void endPlay(TMPNotifyValues outcome);
-    void releaseStream();
+    // `cut`: what is queued of the stream is not heard any more.
+    void releaseStream(bool cut = true);
     int64_t playedMs() const;
 
     QString fileName_;

@@ -79,34 +79,36 @@ TEST(AudioOutput, OpensWhileSomethingPlaysAndClosesWhenIdle) {
     UnloadDirectSoundLibrary();
 }
 
-// A stop on purpose throws away what the device holds, unless a stream plays
-// on, whose queued part would be lost; a stream cut off is a stop too.
-TEST(AudioOutput, AStopThrowsTheQueueAwayUnlessAStreamPlaysOn) {
+// A change is heard at once: what is queued is rendered again from the frame
+// it reaches and written over, also while a stream plays on.
+TEST(AudioOutput, AChangeRewritesWhatIsQueued) {
     LoadDirectSoundLibrary();
     AudioOutput& output = AudioOutput::instance();
-    // Open throughout: a device opened afresh holds nothing to throw away.
     output.setIdleTimeout(std::chrono::seconds(5));
     DirectSoundPtr device;
     ASSERT_EQ(DirectSoundCreate(nullptr, &device, nullptr), DS_OK);
     auto loop = silence(device, 100);
+    auto other = silence(device, 100);
     auto stream = std::make_shared<StreamSource>();
     output.attachStream(stream);
     loop->Play(0, 0, DSBPLAY_LOOPING);
+    other->Play(0, 0, DSBPLAY_LOOPING);
     ASSERT_TRUE(eventually([&] { return output.deviceOpen(); }));
-    const uint64_t discards = output.discards();
+    EXPECT_EQ(output.backend(), AudioOutput::Backend::Pulse);
+    const uint64_t rewrites = output.rewrites();
 
-    loop->Stop();
+    other->Stop();
+    EXPECT_TRUE(eventually([&] { return output.rewrites() > rewrites; }));
+    const uint64_t after = output.rewrites();
     output.detachStream(stream);
-    EXPECT_TRUE(eventually([&] { return output.discards() == discards + 1; }));
-    loop->Play(0, 0, DSBPLAY_LOOPING);
+    EXPECT_TRUE(eventually([&] { return output.rewrites() > after; }));
+    EXPECT_TRUE(playing(loop));
     loop->Stop();
-    EXPECT_TRUE(eventually([&] { return output.discards() == discards + 2; }));
-    EXPECT_EQ(output.discards(), discards + 2);
     UnloadDirectSoundLibrary();
 }
 
-// The render thread asks for real-time scheduling; where it is granted, the
-// sound library's own thread, made when the device opens, has it as well.
+// The render thread asks for real-time scheduling; where it is granted, it
+// feeds the device with it.
 TEST(AudioOutput, FeedsTheDeviceAtTheGrantedPriority) {
     LoadDirectSoundLibrary();
     AudioOutput& output = AudioOutput::instance();
@@ -121,7 +123,7 @@ TEST(AudioOutput, FeedsTheDeviceAtTheGrantedPriority) {
     for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
         fifo += sched_getscheduler(std::stoi(task.path().filename())) == SCHED_FIFO;
     if (output.renderPriority() == realtime::Granted::RealTime)
-        EXPECT_GE(fifo, 2);
+        EXPECT_GE(fifo, 1);
     else
         EXPECT_EQ(fifo, 0);
     loop->Stop();

@@ -29,13 +29,10 @@ namespace {
 
 constexpr int kRate = 44100;
 
-QByteArray toneWav(double hz, int frames) {
+QByteArray wavOf(const std::vector<int16_t>& samples) {
     QByteArray data(8, 0);  // the 8 bytes the buffers skip
-    for (int i = 0; i < frames; ++i) {
-        const auto s =
-            static_cast<int16_t>(std::lround(0.5 * 32767 * std::sin(2 * M_PI * hz * i / kRate)));
-        data.append(reinterpret_cast<const char*>(&s), 2);
-    }
+    data.append(reinterpret_cast<const char*>(samples.data()),
+                static_cast<qsizetype>(2 * samples.size()));
     QByteArray b("RIFF");
     const auto put32 = [&b](uint32_t v) { b.append(reinterpret_cast<const char*>(&v), 4); };
     const auto put16 = [&b](uint16_t v) { b.append(reinterpret_cast<const char*>(&v), 2); };
@@ -51,6 +48,14 @@ QByteArray toneWav(double hz, int frames) {
     b.append("data");
     put32(static_cast<uint32_t>(data.size()));
     return b + data;
+}
+
+QByteArray toneWav(double hz, int frames) {
+    std::vector<int16_t> samples(static_cast<size_t>(frames));
+    for (int i = 0; i < frames; ++i)
+        samples[static_cast<size_t>(i)] =
+            static_cast<int16_t>(std::lround(0.5 * 32767 * std::sin(2 * M_PI * hz * i / kRate)));
+    return wavOf(samples);
 }
 
 // parec writing the null sink's monitor into a pipe. Started with a plain
@@ -244,7 +249,7 @@ struct RealLayer {
 }  // namespace
 
 // A sound that ends by itself is heard to its last sample; a stopped one is
-// not heard out: the output throws the device's queue away and plays on.
+// not heard out: the output writes over what the server holds of it.
 TEST(RealOutput, AStopThrowsTheQueueAway) {
     int argc = 1;
     char name[] = "real_output_test";
@@ -268,14 +273,12 @@ TEST(RealOutput, AStopThrowsTheQueueAway) {
     for (int i = 0; i < 2; ++i) {
         LeftChannel left;
         ASSERT_TRUE(left.started());
-        const uint64_t discards = output.discards();
         tone.layer.Play();
         left.untilSilent(300);
         const std::vector<float> heard = left.sound();
         ASSERT_GE(heard.size(), 3u);
         for (int back = 0; back < 3; ++back)
             EXPECT_EQ(heard[heard.size() - 1 - static_cast<size_t>(back)], lastSample(back));
-        EXPECT_EQ(output.discards(), discards);
         if (i == 1)
             break;
 
@@ -285,8 +288,130 @@ TEST(RealOutput, AStopThrowsTheQueueAway) {
         looped.untilSound();
         tone.layer.Stop();
         looped.untilSilent(300);
-        EXPECT_EQ(output.discards(), discards + 1);
         EXPECT_FALSE(looped.sound().empty());
     }
+    UnloadDirectSoundLibrary();
+}
+
+namespace {
+
+// Both channels of the null sink's monitor, from the start of the recording.
+class Stereo {
+public:
+    bool started() const { return parec_.started(); }
+    // Records until `frames` frames are in.
+    bool until(size_t frames) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (left.size() < frames && std::chrono::steady_clock::now() < deadline) {
+            pending_ += parec_.read(100);
+            const auto n = static_cast<size_t>(pending_.size() / 4);
+            const auto* s = reinterpret_cast<const int16_t*>(pending_.constData());
+            for (size_t i = 0; i < n; ++i) {
+                left.push_back(s[2 * i]);
+                right.push_back(s[2 * i + 1]);
+            }
+            pending_.remove(0, static_cast<qsizetype>(n * 4));
+        }
+        return left.size() >= frames;
+    }
+    // Records until `ms` more milliseconds are in.
+    bool more(int ms) { return until(left.size() + static_cast<size_t>(kRate * ms / 1000)); }
+
+    std::vector<int16_t> left, right;
+
+private:
+    Recorder parec_;
+    QByteArray pending_;
+};
+
+}  // namespace
+
+// A base loop on the left and other sounds on the right: stopping, restarting
+// and cutting them rewrites what the server holds, and the base goes on
+// sample for sample, without a gap or a jump.
+TEST(RealOutput, AChangeToOneSoundLeavesTheBaseUntouched) {
+    int argc = 1;
+    char name[] = "real_output_test";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    LoadDirectSoundLibrary();
+    AudioOutput& output = AudioOutput::instance();
+    output.setIdleTimeout(std::chrono::milliseconds(200));
+    QTemporaryDir dir;
+    // Noise that never repeats within the loop and is never silent: any
+    // frame lost, repeated or moved shows.
+    constexpr int kLoop = 22000;
+    std::vector<int16_t> base(kLoop), event(kRate / 2);
+    uint32_t seed = 12345;
+    for (auto& b : base) {
+        seed = seed * 1664525u + 1013904223u;
+        b = static_cast<int16_t>(static_cast<int>(seed >> 20) - 2048);
+        b = static_cast<int16_t>(b == 0 ? 1 : b);
+    }
+    for (size_t i = 0; i < event.size(); ++i)
+        event[i] =
+            static_cast<int16_t>(std::lround(8000 * std::sin(2 * M_PI * 3000.0 * i / kRate)));
+    const auto write = [&](const QString& file, const std::vector<int16_t>& samples) {
+        QFile f(dir.filePath(file));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(wavOf(samples));
+        return f.fileName();
+    };
+    RealLayer baseLayer(write("base.wav", base));
+    RealLayer other(write("event.wav", event));
+    baseLayer.layer.setPanning(-10000);
+    other.layer.setPanning(10000);
+
+    Stereo heard;
+    ASSERT_TRUE(heard.started());
+    ASSERT_TRUE(heard.more(100));
+    const uint64_t rewrites = output.rewrites();
+    baseLayer.layer.PlayLooped();
+    ASSERT_TRUE(heard.more(400));
+    other.layer.PlayLooped();
+    ASSERT_TRUE(heard.more(300));
+    other.layer.Stop();
+    ASSERT_TRUE(heard.more(300));
+    other.layer.Play();
+    ASSERT_TRUE(heard.more(100));
+    other.layer.Play();  // restarted while it sounds
+    ASSERT_TRUE(heard.more(300));
+    // A stream (the music) on the right, turned on and cut off.
+    auto music = std::make_shared<StreamSource>(kRate);
+    std::vector<float> frames(2 * kRate / 2);
+    for (size_t i = 0; i < frames.size() / 2; ++i)
+        frames[2 * i + 1] = 0.25f;
+    music->write(frames.data(), frames.size() / 2);
+    output.attachStream(music);
+    ASSERT_TRUE(heard.more(200));
+    output.detachStream(music);
+    ASSERT_TRUE(heard.more(300));
+    baseLayer.layer.Stop();
+    other.layer.Stop();
+    ASSERT_TRUE(heard.more(300));
+    EXPECT_GT(output.rewrites(), rewrites + 3);
+
+    // The left channel: silence, then the loop, exactly, up to the stop, then
+    // silence. (The server may have let the monitor pass over the first
+    // milliseconds of the stream, where its sink started over.)
+    const auto& left = heard.left;
+    const auto first = std::find_if(left.begin(), left.end(), [](int16_t s) { return s != 0; });
+    ASSERT_NE(first, left.end());
+    const auto start = static_cast<size_t>(first - left.begin());
+    ASSERT_GT(left.size(), start + 64);
+    size_t offset = 0;
+    while (offset < kLoop && !std::equal(first, first + 64, base.begin() + offset))
+        ++offset;
+    ASSERT_LT(offset, static_cast<size_t>(kLoop)) << "the base is not in the recording";
+    size_t n = start;
+    while (n < left.size() && left[n] == base[(n - start + offset) % kLoop])
+        ++n;
+    const size_t played = n - start;
+    EXPECT_GT(played, static_cast<size_t>(kRate * 3 / 2)) << "the base broke off after " << played;
+    for (size_t i = n; i < left.size(); ++i)
+        ASSERT_EQ(left[i], 0) << "the base differs after " << played << " frames";
+    // The other sounds were heard on the right.
+    EXPECT_TRUE(
+        std::any_of(heard.right.begin(), heard.right.end(), [](int16_t s) { return s != 0; }));
     UnloadDirectSoundLibrary();
 }

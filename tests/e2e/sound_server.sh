@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The sound server killed while a scene plays: the program runs on (its
-# window answers, nothing hangs), and once a server is back the next Start
-# plays again; Close still ends it cleanly.
+# window answers, nothing hangs), and once a server is back the scene is
+# heard again by itself, with no click; Stop and Close still work.
 # usage (inside scripts/test-env.sh desktop): sound_server.sh BUILD_DIR AUDIO_PROBE
 source "$(dirname "$0")/lib.sh"
 
@@ -25,10 +25,7 @@ kill -KILL "$server"
 wait_until 10 bash -c "! kill -0 $server" || fail "the sound server did not die"
 sleep 3
 running || fail "the program ended with the sound server"
-click Button1  # Stop
-sleep 1
-running || fail "the program ended at Stop without a server"
-ok "the server killed while scene 1 played: the program runs on and stops"
+ok "the server killed while scene 1 played: the program runs on"
 
 pulseaudio --daemonize=no --exit-idle-time=-1 -n --use-pid-file=no --disable-shm=yes \
     --load="module-null-sink sink_name=null rate=44100" \
@@ -40,11 +37,15 @@ pactl set-default-sink null
 rm -f "$rec"
 record_start
 mark=$(now)
-click Button1  # Start
-record_until "$(later 4)"
+record_until "$(later "$(scaled 4)")"
 onset=$(probe onset "$mark" -60)
-[[ $onset != none ]] || fail "Start with the server back gave no sound"
-ok "the server back: Start plays again ($(awk -v a="$onset" -v m="$mark" 'BEGIN { printf "%.0f", (a - m) * 1000 }') ms)"
+[[ $onset != none ]] || fail "the scene was not heard again after the server came back"
+ok "the server back: the scene is heard again by itself ($(awk -v a="$onset" -v m="$mark" 'BEGIN { printf "%.0f", (a - m) * 1000 }') ms after recording began)"
+mark=$(now)
+click Button1  # Stop
+record_until "$(later 2)"
+[[ $(probe silence "$mark" -90) != none ]] || fail "Stop did not silence the scene"
+running || fail "the program ended at Stop"
 click Button1 CloseButton
 wait_exit
 ((exit_status == 0)) || fail "exit status $exit_status after Close"

@@ -1,0 +1,40 @@
+#pragma once
+
+// A sound device as the output's render thread drives it: frames of 16-bit
+// stereo at 44100 Hz, counted from the device's opening, written at a frame
+// of the caller's choice so that what is queued can be replaced. Every call
+// comes from the render thread.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+class OutputDevice {
+public:
+    enum class State { Opening, Ready, Failed };
+
+    virtual ~OutputDevice() = default;
+    virtual State state() = 0;
+    // Sleeps until the device or the output's wake-up descriptor has news,
+    // at most `timeoutMs` (-1: no limit).
+    virtual void wait(int timeoutMs) = 0;
+    // The frame the listener hears now.
+    virtual uint64_t heard() = 0;
+    // The first frame that can still be replaced.
+    virtual uint64_t replaceableFrom() = 0;
+    // Frames written so far, and how many more the device wants now.
+    virtual uint64_t written() const = 0;
+    virtual size_t wanted() = 0;
+    // Writes `count` frames from frame `at` (at most written()); what was
+    // queued from `at` on is replaced. The caller writes at least up to
+    // written() again.
+    virtual void write(const int16_t* frames, size_t count, uint64_t at) = 0;
+    virtual uint64_t underruns() const = 0;
+};
+
+// Opening starts at once and goes on in wait(); `wakeFd` is an eventfd that
+// breaks the wait.
+std::unique_ptr<OutputDevice> openPulseDevice(int wakeFd);
+std::unique_ptr<OutputDevice> openAlsaDevice(int wakeFd);
+// Whether a sound server answers (a short connection).
+bool pulseServerAnswers();

@@ -1,0 +1,230 @@
+// The output on the sound server's own protocol (PulseAudio, or PipeWire's
+// pulse server), on a main loop the render thread runs itself. The server
+// holds two seconds: the thread wakes when it asks for more, under once a
+// second; a change is written over what is queued from the frame it must be
+// heard at, and the server rewinds its sink to play it.
+#include "OutputDevice.h"
+#include "PulseLibrary.h"
+#include "Voice.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr size_t kFrameBytes = 4;
+constexpr uint32_t kTargetBytes = 2 * mixer::kOutputRate * kFrameBytes;
+// The sink's own buffer: what it takes from the stream ahead of the
+// listener, which a change must not fall behind. The server sizes it as the
+// target less twice the request size.
+constexpr uint32_t kSinkBytes = 20 * mixer::kOutputRate / 1000 * kFrameBytes;
+// The server asks for more once this much (about a second) has played.
+constexpr uint32_t kRequestBytes = (kTargetBytes - kSinkBytes) / 2;
+
+class PulseDevice : public OutputDevice {
+public:
+    explicit PulseDevice(int wakeFd) : wakeFd_(wakeFd) {
+        const pulse::Api& p = pulse::api();
+        loop_ = p.pa_mainloop_new();
+        if (!loop_) {
+            state_ = State::Failed;
+            return;
+        }
+        pa_mainloop_api* api = p.pa_mainloop_get_api(loop_);
+        wakeEvent_ = api->io_new(api, wakeFd_, PA_IO_EVENT_INPUT, &PulseDevice::onWake, this);
+        context_ = p.pa_context_new(api, "Verdanel");
+        if (!context_) {
+            state_ = State::Failed;
+            return;
+        }
+        p.pa_context_set_state_callback(context_, &PulseDevice::onContext, this);
+        if (p.pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+            state_ = State::Failed;
+    }
+
+    ~PulseDevice() override {
+        const pulse::Api& p = pulse::api();
+        if (stream_) {
+            p.pa_stream_set_state_callback(stream_, nullptr, nullptr);
+            p.pa_stream_disconnect(stream_);
+            p.pa_stream_unref(stream_);
+        }
+        if (context_) {
+            p.pa_context_set_state_callback(context_, nullptr, nullptr);
+            p.pa_context_disconnect(context_);
+            p.pa_context_unref(context_);
+        }
+        if (loop_) {
+            if (wakeEvent_) {
+                pa_mainloop_api* api = p.pa_mainloop_get_api(loop_);
+                api->io_free(wakeEvent_);
+            }
+            p.pa_mainloop_free(loop_);
+        }
+    }
+
+    State state() override { return state_; }
+
+    void wait(int timeoutMs) override {
+        const pulse::Api& p = pulse::api();
+        if (p.pa_mainloop_prepare(loop_, timeoutMs < 0 ? -1 : timeoutMs * 1000) < 0 ||
+            p.pa_mainloop_poll(loop_) < 0 || p.pa_mainloop_dispatch(loop_) < 0)
+            state_ = State::Failed;
+    }
+
+    uint64_t heard() override {
+        pa_usec_t usec = 0;
+        if (state_ == State::Ready && pulse::api().pa_stream_get_time(stream_, &usec) == 0)
+            heard_ = std::max(heard_, usec * mixer::kOutputRate / 1000000);
+        return std::min(heard_, written_);
+    }
+
+    // What the sink has taken ahead of the listener can't be replaced in
+    // every sink (nor in what its monitor has recorded).
+    uint64_t replaceableFrom() override {
+        const pa_timing_info* t =
+            state_ == State::Ready ? pulse::api().pa_stream_get_timing_info(stream_) : nullptr;
+        const uint64_t sink = t ? t->sink_usec * mixer::kOutputRate / 1000000 : 0;
+        return std::min(heard() + sink, written_);
+    }
+
+    uint64_t written() const override { return written_; }
+
+    size_t wanted() override {
+        if (state_ != State::Ready)
+            return 0;
+        const size_t bytes = pulse::api().pa_stream_writable_size(stream_);
+        return bytes == static_cast<size_t>(-1) ? 0 : bytes / kFrameBytes;
+    }
+
+    void write(const int16_t* frames, size_t count, uint64_t at) override {
+        if (state_ != State::Ready)
+            return;
+        const pulse::Api& p = pulse::api();
+        const auto seek = static_cast<int64_t>(at) - static_cast<int64_t>(written_);
+        if (p.pa_stream_write(stream_, frames, count * kFrameBytes, nullptr,
+                              seek * static_cast<int64_t>(kFrameBytes), PA_SEEK_RELATIVE) < 0) {
+            state_ = State::Failed;
+            return;
+        }
+        written_ = at + count;
+        // A fresh clock for the next change.
+        if (pa_operation* o = p.pa_stream_update_timing_info(stream_, nullptr, nullptr))
+            p.pa_operation_unref(o);
+    }
+
+    uint64_t underruns() const override { return underruns_; }
+
+private:
+    static void onWake(pa_mainloop_api*, pa_io_event*, int fd, pa_io_event_flags_t, void*) {
+        uint64_t count = 0;
+        [[maybe_unused]] const ssize_t n = read(fd, &count, sizeof count);
+    }
+
+    static void onContext(pa_context* c, void* self) {
+        auto* d = static_cast<PulseDevice*>(self);
+        switch (pulse::api().pa_context_get_state(c)) {
+            case PA_CONTEXT_READY:
+                d->openStream();
+                break;
+            case PA_CONTEXT_FAILED:
+            case PA_CONTEXT_TERMINATED:
+                d->state_ = State::Failed;
+                break;
+            default:
+                break;
+        }
+    }
+
+    static void onStream(pa_stream* s, void* self) {
+        auto* d = static_cast<PulseDevice*>(self);
+        switch (pulse::api().pa_stream_get_state(s)) {
+            case PA_STREAM_READY:
+                d->state_ = State::Ready;
+                break;
+            case PA_STREAM_FAILED:
+            case PA_STREAM_TERMINATED:
+                d->state_ = State::Failed;
+                break;
+            default:
+                break;
+        }
+    }
+
+    static void onUnderflow(pa_stream*, void* self) {
+        ++static_cast<PulseDevice*>(self)->underruns_;
+    }
+
+    void openStream() {
+        const pulse::Api& p = pulse::api();
+        const pa_sample_spec spec{PA_SAMPLE_S16LE, mixer::kOutputRate, 2};
+        stream_ = p.pa_stream_new(context_, "Verdanel", &spec, nullptr);
+        if (!stream_) {
+            state_ = State::Failed;
+            return;
+        }
+        p.pa_stream_set_state_callback(stream_, &PulseDevice::onStream, this);
+        p.pa_stream_set_underflow_callback(stream_, &PulseDevice::onUnderflow, this);
+        pa_buffer_attr attr{};
+        attr.maxlength = static_cast<uint32_t>(-1);
+        attr.tlength = kTargetBytes;
+        attr.prebuf = static_cast<uint32_t>(-1);
+        attr.minreq = kRequestBytes;
+        attr.fragsize = static_cast<uint32_t>(-1);
+        // The default device, so that the server moves the stream when it changes.
+        if (p.pa_stream_connect_playback(stream_, nullptr, &attr, PA_STREAM_INTERPOLATE_TIMING,
+                                         nullptr, nullptr) < 0)
+            state_ = State::Failed;
+    }
+
+    int wakeFd_;
+    pa_mainloop* loop_ = nullptr;
+    pa_io_event* wakeEvent_ = nullptr;
+    pa_context* context_ = nullptr;
+    pa_stream* stream_ = nullptr;
+    State state_ = State::Opening;
+    uint64_t written_ = 0;
+    uint64_t heard_ = 0;
+    uint64_t underruns_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<OutputDevice> openPulseDevice(int wakeFd) {
+    if (!pulse::loaded())
+        return nullptr;
+    return std::make_unique<PulseDevice>(wakeFd);
+}
+
+bool pulseServerAnswers() {
+    if (!pulse::loaded())
+        return false;
+    const pulse::Api& p = pulse::api();
+    pa_mainloop* loop = p.pa_mainloop_new();
+    if (!loop)
+        return false;
+    pa_context* context = p.pa_context_new(p.pa_mainloop_get_api(loop), "Verdanel");
+    bool answers = false;
+    if (context && p.pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        for (;;) {
+            const pa_context_state_t s = p.pa_context_get_state(context);
+            if (s == PA_CONTEXT_READY || s == PA_CONTEXT_FAILED || s == PA_CONTEXT_TERMINATED) {
+                answers = s == PA_CONTEXT_READY;
+                break;
+            }
+            if (std::chrono::steady_clock::now() > deadline ||
+                p.pa_mainloop_prepare(loop, 100000) < 0 || p.pa_mainloop_poll(loop) < 0 ||
+                p.pa_mainloop_dispatch(loop) < 0)
+                break;
+        }
+        p.pa_context_disconnect(context);
+    }
+    if (context)
+        p.pa_context_unref(context);
+    p.pa_mainloop_free(loop);
+    return answers;
+}
