@@ -3,7 +3,8 @@
 # It installs the program for every user of the machine: the program folder
 # /usr/lib/verdanel (owned by root, read-only to users, marked "system-wide"
 # so that each user works on a private copy of the sound data), the command
-# /usr/bin/verdanel, the menu entry, the icons and the AppStream metainfo.
+# /usr/bin/verdanel and its manual page, the menu entry, the icons and the
+# AppStream metainfo.
 # Prints the package's path.
 set -euo pipefail
 umask 022
@@ -37,6 +38,8 @@ ln -s ../lib/verdanel/verdanel "$root/usr/bin/verdanel"
 install -m 644 "$src/packaging/deb/verdanel.desktop" "$share/applications/"
 install -m 644 "$src/packaging/deb/org.verdanel.Verdanel.metainfo.xml" "$share/metainfo/"
 install -m 644 "$src/packaging/deb/copyright" "$share/doc/verdanel/"
+install -d "$share/man/man1"
+gzip -9n <"$src/packaging/deb/verdanel.1" >"$share/man/man1/verdanel.1.gz"
 for png in "$build"/icons/verdanel-*.png; do
     size=${png##*-}
     size=${size%.png}

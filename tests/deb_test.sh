@@ -74,7 +74,8 @@ desktop-file-validate /usr/share/applications/verdanel.desktop || fail "desktop 
 for size in 16x16 48x48 256x256 scalable; do
     ls /usr/share/icons/hicolor/$size/apps/verdanel.* >/dev/null 2>&1 || fail "no $size icon"
 done
-echo "ok: ${#files[@]} files, all root's and read-only to users; menu entry, icons and metainfo valid"
+[[ -f /usr/share/man/man1/verdanel.1.gz ]] || fail "no manual page"
+echo "ok: ${#files[@]} files, all root's and read-only to users; menu entry, icons, metainfo and manual page"
 
 # An ordinary user of the machine, and what the user's run needs, where the
 # user can read it.
