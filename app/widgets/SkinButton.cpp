@@ -51,7 +51,10 @@ void SkinButton::paintEvent(QPaintEvent*) {
     skin::drawStretched(p, rect(), skin::image(faces_[static_cast<int>(face)]), kFaceMargin);
     const int shift = face == Face::Down ? 1 : 0;
     if (!text().isEmpty()) {
-        p.setFont(font());
+        // The checked one of a set (the selected scene) is told by more than its face.
+        QFont caption = font();
+        caption.setBold(isChecked());
+        p.setFont(caption);
         p.setPen(palette().color(QPalette::ButtonText));
         p.drawText(rect().translated(shift, shift), Qt::AlignCenter | Qt::TextShowMnemonic, text());
     }
