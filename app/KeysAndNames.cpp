@@ -47,7 +47,8 @@ void TForm1::setUpKeysAndNames() {
     name(PathEdit, QStringLiteral("Location of Custom Music Files"));
     name(PathEdit->browseButton(), QStringLiteral("Choose the custom music folder"));
     Label15->setBuddy(PathEdit);
-    name(Label17, QStringLiteral("Number of Music Files in PlayList"));
+    // Its name stays the count it shows; the description says what it counts.
+    Label17->setAccessibleDescription(QStringLiteral("Number of Music Files in PlayList"));
 
     for (int n = 1; n <= 8; ++n) {
         QPushButton* button = sceneButtons(*this)[n - 1];

@@ -205,6 +205,9 @@ TEST_F(Window, EveryControlHasANameForScreenReaders) {
         ASSERT_NE(a, nullptr) << name;
         EXPECT_EQ(a->text(QAccessible::Name), QString::fromUtf8(name));
     }
+    // The playlist count is read as the count.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(form->Label17)->text(QAccessible::Name),
+              form->Label17->text());
     // Every control of every page has a name.
     for (QWidget* w : form->findChildren<QWidget*>()) {
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
