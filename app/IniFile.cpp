@@ -3,7 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QSaveFile>
+
+#include "FileReplace.h"
 
 #include <sys/stat.h>
 
@@ -129,6 +130,13 @@ QString IniFile::ReadString(const QString& section, const QString& key,
 }
 
 void IniFile::WriteString(const QString& section, const QString& key, const QString& value) {
+    // A line break would end the entry early and make the rest of the value
+    // a line of its own, read back as further keys.
+    if (value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r'))) {
+        throw EIniFileException(
+            QStringLiteral("Unable to write to %1: the value of %2 holds a line break")
+                .arg(QFileInfo(path_).absoluteFilePath(), key));
+    }
     QByteArray data = readAll();
     const QList<Line> lines = splitLines(data);
     const Place place = find(lines, section, key);
@@ -160,11 +168,7 @@ void IniFile::replaceFile(const QByteArray& contents) const {
     if (writeProtected(path_)) {
         throw failure;
     }
-    // Written beside the file, flushed to disk and renamed over it, so that a
-    // crash or a full disk never leaves a truncated settings file.
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size() ||
-        !file.commit()) {
+    if (!replaceFileContents(path_, contents)) {
         throw failure;
     }
 }

@@ -26,7 +26,8 @@ public:
 
     // Replaces the key where it stands or appends it to its section (the
     // section to the file). The file is replaced atomically and is on disk
-    // before the call returns; a failure raises EIniFileException.
+    // before the call returns; a failure raises EIniFileException, and so
+    // does a value with a line break, which is refused.
     void WriteString(const QString& section, const QString& key, const QString& value);
 
 private:

@@ -1,5 +1,6 @@
 // The background music playlist.
 #include "ChangeEvent.h"
+#include "MediaError.h"
 #include "MediaPlayer.h"
 #include "MessageBox.h"
 #include "MusicPlaylist.h"
@@ -40,6 +41,7 @@ void TForm1::BuildPlaylist() {
         folders << MusicFolders[1];
     }
     Playlist = musicplaylist::build(folders);
+    SilentPieces.clear();
     Label17->setText(QString::number(Playlist.size()));
     ShufflePlaylist(Playlist);
 }
@@ -78,6 +80,22 @@ void TForm1::MediaPlayer1Notify() {
     }
     if (Playlist.isEmpty()) {
         return;
+    }
+    // A piece that ends at once (no frame of sound) advances once, like any
+    // other; when every entry has done so with no sound in between, the
+    // music stops with a message rather than reopen them without end.
+    if (MediaPlayer1->EndedAtOnce()) {
+        SilentPieces.insert(MediaPlayer1->FileName());
+        if (SilentPieces.size() >= QSet<QString>(Playlist.begin(), Playlist.end()).size()) {
+            SilentPieces.clear();
+            const QString piece = MediaPlayer1->FileName();
+            StopMusic();
+            ForceAdvance = false;
+            throw cannotPlay(piece, QStringLiteral("the file holds no sound, nor does any other "
+                                                   "file of the playlist"));
+        }
+    } else {
+        SilentPieces.clear();
     }
     const TMPModes mode = MediaPlayer1->Mode();
     const bool finished = musicplaylist::isSampledMusicFileName(MediaPlayer1->FileName()) &&

@@ -13,7 +13,10 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -41,6 +44,20 @@ int lockFile(const QString& path) {
     return fd;
 }
 
+// A folder of this user's alone. `ownCopy`: a folder this program made, a
+// real folder (not a link) whose mode is put right where it was loosened.
+bool privateFolder(const QByteArray& path, bool ownCopy) {
+    struct stat st {};
+    if ((ownCopy ? ::lstat(path.constData(), &st) : ::stat(path.constData(), &st)) != 0 ||
+        !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) {
+        return false;
+    }
+    if ((st.st_mode & 077) == 0) {
+        return true;
+    }
+    return ownCopy && ::chmod(path.constData(), 0700) == 0;
+}
+
 bool peerIsThisUser(const QLocalSocket* socket) {
     ucred peer{};
     socklen_t size = sizeof peer;
@@ -66,9 +83,21 @@ QString TabfOneInstance::Identity() {
 }
 
 QString TabfOneInstance::Folder() {
-    // $XDG_RUNTIME_DIR, or else a 0700 folder of the user's that Qt creates
-    // and checks for its owner and mode.
-    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && privateFolder(runtime, false)) {
+        return QFile::decodeName(runtime);
+    }
+    // Without it (su, sudo, ssh sessions) a folder in the user's own cache:
+    // the shared temporary folder's fallback can be taken by another user first.
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (cache.isEmpty()) {
+        return {};
+    }
+    const QString folder = cache + QStringLiteral("/verdanel");
+    QDir().mkpath(cache);
+    const QByteArray native = QFile::encodeName(folder);
+    ::mkdir(native.constData(), 0700);
+    return privateFolder(native, true) ? folder : QString();
 }
 
 QByteArray TabfOneInstance::comeForwardRequest() {
@@ -80,16 +109,23 @@ bool TabfOneInstance::Loaded() {
         return true;
     }
     const QString folder = Folder();
-    if (!folder.isEmpty() && claimLocks(folder)) {
+    if (folder.isEmpty()) {
+        // Refusing to start for want of a folder would be worse than a second copy.
+        std::fprintf(stderr,
+                     "%s: no private folder for the lock files that keep a second copy "
+                     "from starting (XDG_RUNTIME_DIR, ~/.cache/verdanel): running "
+                     "without them\n",
+                     qPrintable(QCoreApplication::applicationName()));
+        return true;
+    }
+    if (claimLocks(folder)) {
         listen(folder);
         return true;
     }
     if (showMessage_) {
         showSystemMessage(message_, MessageIcon::Warning);
     }
-    if (!folder.isEmpty()) {
-        askRunningCopy(folder);
-    }
+    askRunningCopy(folder);
     return false;
 }
 

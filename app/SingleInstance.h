@@ -22,7 +22,8 @@ public:
     void setShowMessage(bool show) { showMessage_ = show; }
 
     // Claims the identity. True for the first copy, which from then on
-    // listens for the come-forward request. False for a second copy, which
+    // listens for the come-forward request, and for a copy that finds no
+    // folder for the guard (said on standard error). False for a second copy, which
     // has shown the message (if ShowMessage) and asked the first to come
     // forward by the time this returns.
     bool Loaded();
@@ -30,8 +31,9 @@ public:
 
     // "Verdanel.OneInstance." for the application name "Verdanel".
     static QString Identity();
-    // The folder of the lock files and the socket; empty when no private
-    // folder of the user's can be had.
+    // The folder of the lock files and the socket: $XDG_RUNTIME_DIR, else
+    // ~/.cache/verdanel (made 0700); empty when no private folder of the
+    // user's can be had, and the copy then runs without the guard.
     static QString Folder();
     // The bytes of the one request the running copy answers.
     static QByteArray comeForwardRequest();

@@ -2,6 +2,9 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <utility>
+
+#include "ErrorReport.h"
 #include "MediaPlayer.h"
 #include "MessageBox.h"
 #include "ProgramFolders.h"
@@ -139,8 +142,18 @@ void TForm1::CheckDataFile(const QString& path) {
 }
 
 void TForm1::CloseProg() {
-    StopMusic();
-    StopScene();
+    // A piece or a layer that cannot stop (damaged data) must not keep the
+    // program open: its error is reported once and the close goes on.
+    bool stopFailed = false;
+    for (void (TForm1::*stop)() : {&TForm1::StopMusic, &TForm1::StopScene}) {
+        try {
+            (this->*stop)();
+        } catch (const std::exception& e) {
+            if (!std::exchange(stopFailed, true)) {
+                reportError(e);
+            }
+        }
+    }
     SceneVolumes[CurrentScene] = TrackBar1->value();
     LMDIniCtrl1.WriteString(Section, QStringLiteral("Selection"), QString::number(CurrentScene));
     for (int n = 1; n <= 8; ++n) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QButtonGroup>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -152,6 +153,7 @@ public:
     bool ForceAdvance = false;
     int PlaylistIndex = 0;
     bool MusicPlaying = false;
+    QSet<QString> SilentPieces;  // pieces that ended without a sound since the last with one
     std::atomic<bool> PanEvents{false};
     bool ScenePlaying = false;
     bool AutoOffArmed = false;

@@ -28,6 +28,9 @@ int main(int argc, char* argv[]) {
     preferX11OnWayland(argc, argv);
     const std::unique_ptr<Application> app = openApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Verdanel"));
+    // The program lives on in the tray without any window: only the close,
+    // a second copy and a failed start-up end it, not the last box closed.
+    QApplication::setQuitOnLastWindowClosed(false);
     // Matches the desktop entry, so that the desktop pairs the window with it.
     QGuiApplication::setDesktopFileName(QStringLiteral("verdanel"));
     logMessagesFromEnvironment();

@@ -74,7 +74,7 @@ void TMediaPlayer::playNearlyDone(unsigned play, uint64_t endFrame) {
     streamWritten_ = endFrame;
     stoppedAtMs_ = lengthMs_;
     releaseTimer_.start();
-    endPlay(TMPNotifyValues::nvSuccessful);
+    endPlay(TMPNotifyValues::nvSuccessful, endFrame == playStart_);
 }
 
 void TMediaPlayer::Stop() {
@@ -102,14 +102,15 @@ void TMediaPlayer::Stop() {
     endPlay(TMPNotifyValues::nvAborted);
 }
 
-void TMediaPlayer::endPlay(TMPNotifyValues outcome) {
+void TMediaPlayer::endPlay(TMPNotifyValues outcome, bool atOnce) {
     playing_ = false;
     if (notifyPlay_) {
         // Always later, from the event loop, as a device's notice would.
         QMetaObject::invokeMethod(
             this,
-            [this, outcome] {
+            [this, outcome, atOnce] {
                 notifyValue_ = outcome;
+                endedAtOnce_ = atOnce;
                 emit notified();
             },
             Qt::QueuedConnection);

@@ -55,6 +55,8 @@ public:
 
     // The outcome of the play whose notice is being delivered.
     TMPNotifyValues NotifyValue() const { return notifyValue_; }
+    // Whether that play ended at once, without a single frame of sound.
+    bool EndedAtOnce() const { return endedAtOnce_; }
 
     // Frames decoded ahead and not yet played; for tests and benchmarks.
     size_t QueuedFrames() const;
@@ -68,7 +70,7 @@ signals:
 
 private:
     void playNearlyDone(unsigned play, uint64_t endFrame);
-    void endPlay(TMPNotifyValues outcome);
+    void endPlay(TMPNotifyValues outcome, bool atOnce = false);
     // `cut`: what is queued of the stream is not heard any more.
     void releaseStream(bool cut = true);
     int64_t playedMs() const;
@@ -91,6 +93,7 @@ private:
     bool playing_ = false;
     bool notifyPlay_ = false;
     TMPNotifyValues notifyValue_ = TMPNotifyValues::nvSuccessful;
+    bool endedAtOnce_ = false;
     // Lets the tail of an ended file play out before the stream goes; runs
     // while such a tail may be queued.
     QTimer releaseTimer_;

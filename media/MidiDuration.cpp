@@ -165,5 +165,7 @@ std::optional<int64_t> midiDurationMs(const QByteArray& data) {
         tempo = t;
     }
     micros += double(lastTick - from) * tempo / division;
-    return int64_t(micros / 1000.0 + 0.5);
+    // A crafted file can claim more time than a 64-bit count of milliseconds holds.
+    constexpr double longest = 0x1p62;
+    return int64_t(std::min(micros / 1000.0 + 0.5, longest));
 }

@@ -5,24 +5,48 @@
 #include "SndFileDecoder.h"
 
 #include <QFile>
-#include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+OwnedFd::~OwnedFd() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
 
 std::unique_ptr<MusicDecoder> openMusicDecoder(const QString& path, const QString& soundFont) {
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        throw cannotPlay(path, QStringLiteral("the file does not exist"));
+    // Opened without blocking: a FIFO put in a piece's place would otherwise
+    // hold the caller until something writes to it.
+    OwnedFd fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0) {
+        if (errno == ENOENT) {
+            throw cannotPlay(path, QStringLiteral("the file does not exist"));
+        }
+        throw cannotPlay(path, QStringLiteral("the file cannot be read (%1)")
+                                   .arg(QString::fromLocal8Bit(std::strerror(errno))));
     }
-    if (info.isDir()) {
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode)) {
         throw cannotPlay(path, QStringLiteral("it is a folder"));
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw cannotPlay(path,
-                         QStringLiteral("the file cannot be read (%1)").arg(file.errorString()));
+    if (!S_ISREG(st.st_mode)) {
+        throw cannotPlay(path, QStringLiteral("it is not a regular file"));
     }
-    if (file.peek(4) == "MThd") {
+    ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
+    char magic[4] = {};
+    if (::pread(fd.get(), magic, sizeof magic, 0) == sizeof magic &&
+        std::memcmp(magic, "MThd", sizeof magic) == 0) {
+        QFile file;
+        if (!file.open(fd.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
+            throw cannotPlay(
+                path, QStringLiteral("the file cannot be read (%1)").arg(file.errorString()));
+        }
         return openMidiDecoder(path, file.readAll(), soundFont);
     }
-    file.close();
-    return openSndFileDecoder(path);
+    return openSndFileDecoder(path, std::move(fd));
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 // A music file decoded to the output's format: interleaved stereo float
 // frames at 44100 Hz, full scale 1.0.
@@ -19,10 +20,27 @@ public:
     virtual int64_t lengthMs() const = 0;
 };
 
+// An open file descriptor, closed with its owner.
+class OwnedFd {
+public:
+    explicit OwnedFd(int fd = -1) : fd_(fd) {}
+    OwnedFd(OwnedFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    OwnedFd& operator=(OwnedFd&& other) noexcept {
+        std::swap(fd_, other.fd_);
+        return *this;
+    }
+    ~OwnedFd();
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
 inline constexpr const char* kDefaultSoundFont = "/usr/share/sounds/sf2/default-GM.sf2";
 
 // Chooses the decoder from the file's content: a standard MIDI file goes to
-// the synthesizer, everything else to libsndfile. Throws EMCIDeviceError
+// the synthesizer, everything else to libsndfile. Only a regular file is
+// opened, and without blocking. Throws EMCIDeviceError
 // naming the file and the reason when it cannot be played.
 std::unique_ptr<MusicDecoder> openMusicDecoder(const QString& path,
                                                const QString& soundFont = kDefaultSoundFont);

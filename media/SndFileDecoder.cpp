@@ -16,8 +16,8 @@ namespace {
 
 class SndFileDecoder final : public MusicDecoder {
 public:
-    SndFileDecoder(const sndfile::Api& sf, SNDFILE* file, const SF_INFO& info)
-        : sf_(sf), file_(file, sf.sf_close), info_(info) {
+    SndFileDecoder(const sndfile::Api& sf, OwnedFd fd, SNDFILE* file, const SF_INFO& info)
+        : sf_(sf), fd_(std::move(fd)), file_(file, sf.sf_close), info_(info) {
         if (info_.samplerate != kRate) {
             resampler_.emplace(info_.samplerate,
                                [this](float* out, size_t count) { return readNative(out, count); });
@@ -52,25 +52,36 @@ private:
     }
 
     const sndfile::Api& sf_;
+    OwnedFd fd_;  // closed after the library has let go of it
     std::unique_ptr<SNDFILE, int (*)(SNDFILE*)> file_;
     SF_INFO info_;
     std::vector<float> scratch_;
     std::optional<StereoResampler> resampler_;
 };
 
+// The library's sentences end in a full stop, which the message's own would double.
+QString libraryError(const sndfile::Api& sf) {
+    QString text = QString::fromUtf8(sf.sf_strerror(nullptr)).trimmed();
+    while (text.endsWith(QLatin1Char('.'))) {
+        text.chop(1);
+    }
+    return text;
+}
+
 }  // namespace
 
-std::unique_ptr<MusicDecoder> openSndFileDecoder(const QString& path) {
+std::unique_ptr<MusicDecoder> openSndFileDecoder(const QString& path, OwnedFd fd) {
     const sndfile::Api* const sf = sndfile::api();
     if (!sf) {
         throw cannotPlay(path, QStringLiteral("the sound file library %1 cannot be loaded")
                                    .arg(QLatin1StringView(sndfile::Soname)));
     }
     SF_INFO info{};
-    SNDFILE* file = sf->sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+    SNDFILE* file = sf->sf_open_fd(fd.get(), SFM_READ, &info, SF_FALSE);
     if (!file) {
-        throw cannotPlay(path, QStringLiteral("not a sound file that can be played (%1)")
-                                   .arg(QString::fromUtf8(sf->sf_strerror(nullptr)).trimmed()));
+        throw cannotPlay(
+            path,
+            QStringLiteral("not a sound file that can be played (%1)").arg(libraryError(*sf)));
     }
     if (info.channels < 1 || info.samplerate < 1) {
         sf->sf_close(file);
@@ -79,7 +90,7 @@ std::unique_ptr<MusicDecoder> openSndFileDecoder(const QString& path) {
     // Scaled float reads keep integer formats at full scale 1.0.
     sf->sf_command(file, SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
     try {
-        return std::make_unique<SndFileDecoder>(*sf, file, info);
+        return std::make_unique<SndFileDecoder>(*sf, std::move(fd), file, info);
     } catch (const std::runtime_error& e) {
         throw cannotPlay(path, QStringLiteral("its sample rate of %1 Hz cannot be converted (%2)")
                                    .arg(info.samplerate)

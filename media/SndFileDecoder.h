@@ -7,4 +7,5 @@
 #include <memory>
 
 // WAV, MP3, FLAC, Ogg and the other formats libsndfile reads.
-std::unique_ptr<MusicDecoder> openSndFileDecoder(const QString& path);
+// `file` is the open file at `path`; the decoder keeps it.
+std::unique_ptr<MusicDecoder> openSndFileDecoder(const QString& path, OwnedFd file);

@@ -7,7 +7,7 @@
 #include <sndfile.h>
 
 #define VERDANEL_SNDFILE_FUNCTIONS(X) \
-    X(sf_open)                        \
+    X(sf_open_fd)                     \
     X(sf_close)                       \
     X(sf_strerror)                    \
     X(sf_command)                     \

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -90,4 +92,34 @@ TEST_F(IniFileTest, FailedWriteRaisesWithTheFullPathAndLeavesTheFileIntact) {
 
     IniFile missingFolder(dir.path() + "/no/such/Sonvire.INI");
     EXPECT_THROW(missingFolder.WriteString("sys", "Vol1", "2"), EIniFileException);
+}
+
+TEST_F(IniFileTest, AValueWithALineBreakIsRefusedAndWritesNothing) {
+    const QByteArray before = "[sys]\nMusicPath=Songs\n";
+    writeBytes(path, before);
+    for (const char* value : {"Songs\nAutoPlay=On", "Songs\rAutoPlay=On", "\n"}) {
+        try {
+            IniFile(path).WriteString("sys", "MusicPath", value);
+            FAIL() << "no error";
+        } catch (const EIniFileException& e) {
+            EXPECT_TRUE(e.Message().startsWith("Unable to write to " + path)) << e.what();
+            EXPECT_TRUE(e.Message().contains("MusicPath")) << e.what();
+        }
+        EXPECT_EQ(readBytes(path), before);
+    }
+    EXPECT_EQ(IniFile(path).ReadString("sys", "AutoPlay", "Off"), "Off");
+}
+
+TEST_F(IniFileTest, AWriteKeepsTheFilesModeAndLinkAndLeavesNoTemporaryFile) {
+    const QString real = dir.path() + QStringLiteral("/real.ini");
+    writeBytes(real, "[sys]\nVol1=1\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(real).constData(), 0640), 0);
+    ASSERT_TRUE(QFile::link(real, path));
+    IniFile(path).WriteString("sys", "Vol1", "2");
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
+    EXPECT_EQ(readBytes(real), "[sys]\nVol1=2\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(real).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2);
 }

@@ -7,6 +7,8 @@
 
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include <sndfile.h>
 
 #include <cmath>
@@ -106,6 +108,7 @@ struct ErrorCase {
     bool folder;
     const char* soundFont;
     const char* reason;
+    bool fifo = false;
 };
 
 class DecodeError : public ::testing::TestWithParam<ErrorCase> {};
@@ -116,6 +119,8 @@ TEST_P(DecodeError, NamesTheFileAndTheReason) {
     const QString path = dir.filePath(c.name);
     if (c.folder) {
         QDir().mkdir(path);
+    } else if (c.fifo) {
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     } else if (!c.content.isEmpty()) {
         writeFile(path, c.content);
     }
@@ -126,6 +131,8 @@ TEST_P(DecodeError, NamesTheFileAndTheReason) {
         EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Cannot play \"%1\": ").arg(path)))
             << e.what();
         EXPECT_TRUE(e.Message().contains(QLatin1String(c.reason))) << e.what();
+        // One full stop, also after a library's own sentence.
+        EXPECT_FALSE(e.Message().endsWith(QLatin1String(".)."))) << e.what();
     }
 }
 
@@ -136,6 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"old.wav", {}, true, kDefaultSoundFont, "it is a folder"},
         ErrorCase{"text.mp3", "just some text, no sound", false, kDefaultSoundFont,
                   "not a sound file that can be played"},
+        // Opening it must not wait for a writer.
+        ErrorCase{"pipe.mp3", {}, false, kDefaultSoundFont, "it is not a regular file", true},
         ErrorCase{"cut.mid", QByteArray("MThd\0\0\0\6\0\0\0\1\1\xE0MTrk\0\0\0\x40", 22), false,
                   kDefaultSoundFont, "the MIDI data is damaged"},
         ErrorCase{"tune.mid", midiFile(1), false, "/nonexistent/gm.sf2",
@@ -174,6 +183,19 @@ TEST(MidiDuration, RefusesDataThatIsNotAStandardMidiFile) {
     EXPECT_EQ(midiDurationMs("RIFF1234WAVEfmt "), std::nullopt);
     EXPECT_EQ(midiDurationMs(smf(480, QByteArray("\x00\x3C\x64", 3))), std::nullopt);
     EXPECT_EQ(midiDurationMs(midiFile(2).chopped(3)), std::nullopt);
+}
+
+// The slowest tempo at one tick a quarter note, and two million of the
+// longest pauses: more milliseconds than a 64-bit count holds.
+TEST(MidiDuration, AFileClaimingMoreTimeThanFitsIsClamped) {
+    QByteArray track("\x00\xFF\x51\x03\xFF\xFF\xFF\x00\x90\x3C\x64", 11);
+    const QByteArray longest("\xFF\xFF\xFF\x7F\x3C\x64", 6);  // running status
+    track.reserve(track.size() + 2'100'000 * longest.size() + 4);
+    for (int i = 0; i < 2'100'000; ++i) {
+        track += longest;
+    }
+    track += QByteArray("\x00\xFF\x2F\x00", 4);
+    EXPECT_EQ(midiDurationMs(smf(1, track)), int64_t{1} << 62);
 }
 
 }  // namespace

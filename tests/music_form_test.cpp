@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <sndfile.h>
@@ -282,6 +283,56 @@ TEST_F(Music, AFileThatFailsToOpenShowsItsErrorAndLeavesTheMusicOff) {
     EXPECT_EQ(form->Button1->text(), "Stop");
 }
 
+// Pieces without a single frame of sound end at once: each advances once,
+// a playlist of nothing else stops the music with its message instead of
+// reopening them without end, and one piece with sound keeps it going.
+TEST_F(Music, PiecesThatEndAtOnceAdvanceOnceAndAPlaylistOfOnlySuchStops) {
+    const struct {
+        const char* name;
+        QStringList silent;
+        QStringList sounding;
+        int notices;  // when it stops; 0: plays on
+    } cases[] = {
+        {"one silent piece", {"a.wav"}, {}, 1},
+        {"two silent pieces", {"a.wav", "b.wav"}, {}, 2},
+        {"one piece with sound among them", {"a.wav", "c.wav"}, {"b.wav"}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder.file("Music")).removeRecursively();
+        QDir(folder.path()).mkpath(QStringLiteral("Music"));
+        for (const QString& name : c.silent) {
+            wav(music(name), 0);
+        }
+        for (const QString& name : c.sounding) {
+            wav(music(name), 0.05);
+        }
+        errors.clear();
+        notices = 0;
+        start();
+        form->Button1Click();
+        if (c.notices == 0) {
+            listenUntil([&] { return notices >= 8; });
+            EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+        } else {
+            QElapsedTimer limit;
+            limit.start();
+            while (form->MusicPlaying && limit.elapsed() < 20000) {
+                QCoreApplication::processEvents();
+                std::this_thread::yield();
+            }
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(form->MusicPlaying);
+            EXPECT_EQ(notices, c.notices);
+            ASSERT_EQ(errors.size(), 1);
+            EXPECT_TRUE(errors[0].contains("holds no sound")) << errors[0].toStdString();
+            EXPECT_TRUE(scenePlays());
+        }
+        form->Button1Click();
+        form.reset();
+    }
+}
+
 TEST_F(Music, StartsAndStopsWithTheSceneAndTheAutoOffTimer) {
     wav(music("long.wav"), 30);
     start();
@@ -395,6 +446,25 @@ TEST_F(Music, OptionsOkStoresTheOptionsAndKeepsTheStoredPathWhenTheFieldIsEmpty)
     EXPECT_EQ(readBytes(folder.file("Sonvire.INI")),
               "[sys]\nDefaultMusic=On\nCustomMusic=On\nMusicPath=" +
                   folder.file("custom").toUtf8() + "\nAutoPlay=On\n");
+}
+
+// A folder whose name holds a line break would write a line of its own,
+// read back as another key: the write is refused with its message.
+TEST_F(Music, OptionsOkRefusesAPathWithALineBreakAndInjectsNoKey) {
+    wav(music("a.wav"), 30);
+    start("[sys]\nMusicPath=Songs\n");
+    form->Button10Click();
+    form->PathEdit->setText(QStringLiteral("Songs\nAutoPlay=On"));
+    form->LMDMMButton2->click();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors[0], "Unable to write to " + folder.file("Sonvire.INI") +
+                             ": the value of MusicPath holds a line break");
+    EXPECT_EQ(readBytes(folder.file("Sonvire.INI")),
+              "[sys]\nMusicPath=Songs\nAutoPlay=Off\nDefaultMusic=On\nCustomMusic=Off\n");
+    form.reset();
+    start();
+    EXPECT_FALSE(form->CheckBox3->isChecked());
+    EXPECT_EQ(form->PathEdit->text(), "Songs");
 }
 
 TEST_F(Music, OptionsOkWithAnEmptyPlaylistIncludesTheDefaultFolder) {

@@ -41,9 +41,27 @@ protected:
     }
 
     QProcess& start() {
-        auto copy = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
+        return start(env);
+    }
+
+    // A copy as su, sudo or ssh start it: no XDG_RUNTIME_DIR, the shared
+    // temporary folder's fallback taken by someone else (a file in its place),
+    // the cache folder given.
+    QProcess& startWithoutRuntimeFolder(const QString& cacheHome) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        env.insert(QStringLiteral("TMPDIR"), runtime_.path());
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), cacheHome);
+        QFile taken(runtime_.path() + QStringLiteral("/runtime-") +
+                    QString::fromLocal8Bit(qgetenv("USER")));
+        taken.open(QIODevice::WriteOnly);
+        return start(env);
+    }
+
+    QProcess& start(const QProcessEnvironment& env) {
+        auto copy = std::make_unique<QProcess>();
         copy->setProcessEnvironment(env);
         copy->start(QStringLiteral(VERDANEL_ONE_INSTANCE_HELPER), {});
         EXPECT_TRUE(copy->waitForStarted());
@@ -129,26 +147,73 @@ TEST_F(Copies, RunningCopyAnswersOnlyTheComeForwardRequest) {
     EXPECT_FALSE(first.canReadLine());
 }
 
-TEST(OneInstanceFolder, WithoutXdgRuntimeDirIsPrivateToTheUser) {
-    application();
-    QTemporaryDir temp;
-    ASSERT_TRUE(temp.isValid());
-    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
-    const QByteArray savedTemp = qgetenv("TMPDIR");
-    qunsetenv("XDG_RUNTIME_DIR");
-    qputenv("TMPDIR", QFile::encodeName(temp.path()));
-    const QString folder = TabfOneInstance::Folder();
-    qputenv("TMPDIR", savedTemp);
-    if (!savedRuntime.isEmpty()) {
-        qputenv("XDG_RUNTIME_DIR", savedRuntime);
-    }
+TEST_F(Copies, WithoutARuntimeFolderTheGuardLivesInTheUsersCache) {
+    const QString cache = runtime_.path() + QStringLiteral("/cache");
+    QProcess& first = startWithoutRuntimeFolder(cache);
+    ASSERT_EQ(nextLine(first), "first");
+    QProcess& second = startWithoutRuntimeFolder(cache);
+    EXPECT_EQ(runToEnd(second), "message:Verdanel|Program already running !|warning\nsecond\n");
+    EXPECT_EQ(nextLine(first), "forward");
 
-    ASSERT_TRUE(folder.startsWith(temp.path())) << qPrintable(folder);
     struct stat info {};
-    ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &info), 0);
+    ASSERT_EQ(::lstat(QFile::encodeName(cache + QStringLiteral("/verdanel")).constData(), &info),
+              0);
     EXPECT_TRUE(S_ISDIR(info.st_mode));
     EXPECT_EQ(info.st_mode & 0777, 0700u);
-    EXPECT_EQ(info.st_uid, ::getuid());
+    EXPECT_EQ(info.st_uid, ::geteuid());
+}
+
+TEST_F(Copies, WithNoPrivateFolderAtAllEveryCopyRunsAndSaysSo) {
+    // The cache folder cannot be made: its parent is a file.
+    const QString blocked = runtime_.path() + QStringLiteral("/file");
+    QFile(blocked).open(QIODevice::WriteOnly);
+    QProcess& first = startWithoutRuntimeFolder(blocked + QStringLiteral("/cache"));
+    ASSERT_EQ(nextLine(first), "first");
+    QProcess& second = startWithoutRuntimeFolder(blocked + QStringLiteral("/cache"));
+    ASSERT_EQ(nextLine(second), "first");
+    for (QProcess* copy : {&first, &second}) {
+        copy->kill();
+        copy->waitForFinished();
+        EXPECT_TRUE(QString::fromUtf8(copy->readAllStandardError()).contains("running without"));
+    }
+}
+
+// Folder() with the environment given, put back afterwards.
+QString folderWith(const QByteArray& runtime, const QString& cacheHome) {
+    application();
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray savedCache = qgetenv("XDG_CACHE_HOME");
+    runtime.isEmpty() ? qunsetenv("XDG_RUNTIME_DIR") : qputenv("XDG_RUNTIME_DIR", runtime);
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cacheHome));
+    const QString folder = TabfOneInstance::Folder();
+    savedRuntime.isEmpty() ? qunsetenv("XDG_RUNTIME_DIR")
+                           : qputenv("XDG_RUNTIME_DIR", savedRuntime);
+    savedCache.isEmpty() ? qunsetenv("XDG_CACHE_HOME") : qputenv("XDG_CACHE_HOME", savedCache);
+    return folder;
+}
+
+TEST(OneInstanceFolder, OnlyAFolderOfTheUsersAloneIsTaken) {
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString cache = temp.path() + QStringLiteral("/cache");
+    const QString own = cache + QStringLiteral("/verdanel");
+    const QByteArray open = QFile::encodeName(temp.path() + QStringLiteral("/open"));
+    ASSERT_EQ(::mkdir(open.constData(), 0755), 0);
+    ::chmod(open.constData(), 0755);
+
+    EXPECT_EQ(folderWith(QFile::encodeName(temp.path()), cache), temp.path());
+    // A runtime folder others may enter is passed over for the cache.
+    EXPECT_EQ(folderWith(open, cache), own);
+    // The program's own folder, loosened since, is made private again.
+    ::chmod(QFile::encodeName(own).constData(), 0755);
+    EXPECT_EQ(folderWith({}, cache), own);
+    struct stat info {};
+    ASSERT_EQ(::lstat(QFile::encodeName(own).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    // A link in its place may lead anywhere: no folder.
+    QDir(own).removeRecursively();
+    ASSERT_TRUE(QFile::link(QString::fromLocal8Bit(open), own));
+    EXPECT_EQ(folderWith({}, cache), QString());
 }
 
 TEST(OneInstanceIdentity, ComesFromTheApplicationName) {

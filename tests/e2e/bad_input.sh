@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Bad input met by the whole program (the readers' own tests cover each
 # malformation in detail): a garbage settings file, malformed data files,
-# malformed and vanished music files. Each gives a message or the default,
-# the program runs on and plays what is sound, and nothing is lost.
+# malformed, vanished, FIFO and soundless music files. Each gives a message
+# or the default, the program runs on and plays what is sound, and nothing
+# is lost; a damaged scene does not keep the program from closing.
 # usage (inside scripts/test-env.sh desktop): bad_input.sh BUILD_DIR AUDIO_PROBE
 source "$(dirname "$0")/lib.sh"
 
@@ -93,3 +94,58 @@ ok "bad music files: $(message_texts | wc -l) messages ($(message_texts | sort -
 click CloseButton
 wait_exit
 ((exit_status == 0)) || fail "bad music: exit status $exit_status"
+
+# The selected scene's base file claiming 0 channels: the layer cannot play
+# nor stop, and Close says so once and still closes: the settings written,
+# the system volume given back.
+make_program_folder
+printf '\x00\x00' | dd of="$prog/DATA/A000.001" bs=1 seek=22 conv=notrunc status=none
+printf '[sys]\nSelection=1\nVol1=80\nMusic=Off\n' >"$prog/Sonvire.INI"
+rm -f "$messages"
+pactl set-sink-volume null 45%
+start_program
+wait_until 30 has_main_window || fail "0 channels: no window"
+before=$(message_texts | wc -l)
+click Button1
+wait_message $((before + 1))
+alive "0 channels, Start"
+start_error=$message
+click CloseButton
+wait_exit
+((exit_status == 0)) || fail "0 channels: exit status $exit_status"
+(($(message_texts | wc -l) == before + 2)) || fail "0 channels: Close said: $(message_texts | tail -n +$((before + 2)) | tr '\n' '|')"
+grep -q '^Vol1=' "$prog/Sonvire.INI" || fail "0 channels: no settings written"
+# Scene 1 played at 80; the volume of the start (which the program may set
+# to 60 as it loads) is back.
+volume_near 60 || volume_near 45 || fail "0 channels: the system volume was not given back: $(sink_volume)"
+ok "a base file of 0 channels: \"$start_error\" at Start, said once more at Close, which still closes"
+
+# Music: the one piece of the playlist replaced by a FIFO after the scan
+# (opening it must not wait for a writer), then by a WAV without a single
+# frame (it must not be reopened without end).
+make_program_folder
+custom=$work/custom
+rm -rf "$custom"
+mkdir -p "$custom"
+cp "$(ls "$build_dir"/Music/*.mp3 | head -1)" "$custom/tune.mp3"
+printf '[sys]\nSelection=1\nMusic=On\nDefaultMusic=Off\nCustomMusic=On\nMusicPath=%s\n' "$custom" >"$prog/Sonvire.INI"
+rm -f "$messages"
+start_program
+wait_for_window
+rm "$custom/tune.mp3"
+mkfifo "$custom/tune.mp3"
+plays "FIFO"
+wait_message 1
+[[ $message == "Cannot play \"$custom/tune.mp3\": it is not a regular file." ]] || fail "FIFO: said $message"
+rm "$custom/tune.mp3"
+printf 'RIFF\x24\x00\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x02\x00\x44\xac\x00\x00\x10\xb1\x02\x00\x04\x00\x10\x00data\x00\x00\x00\x00' >"$custom/tune.mp3"
+plays "no frames"
+wait_message 2
+[[ $message == *"tune.mp3\": the file holds no sound"* ]] || fail "no frames: said $message"
+record_until "$(later 2)"
+(($(message_texts | wc -l) == 2)) || fail "no frames: more messages: $(message_texts | tr '\n' '|')"
+alive "no frames"
+click CloseButton
+wait_exit
+((exit_status == 0)) || fail "FIFO, no frames: exit status $exit_status"
+ok "music: a FIFO \"$(message_texts | sed -n 1p)\"; a piece without frames \"$message\", once; the scene plays, Close ends it"

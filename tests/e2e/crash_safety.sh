@@ -1,21 +1,33 @@
 #!/usr/bin/env bash
-# The program killed (SIGKILL) at random moments while it selects scenes and
-# while it writes its settings, ROUNDS times (default 10): the kill comes a
-# random few milliseconds after its first write to the data folder or to the
-# settings file, so that it falls inside that work. After every kill
-# each data file still loads (every header stretch holds its standard tag or
-# the filler, every other byte is as stored) and the settings file is a whole
-# one. A last, orderly run selects every scene and leaves every file stored.
+# Nothing is lost when the program dies or its disk fails.
+# Data files: the program is killed (SIGKILL) at random moments while it
+# selects scenes, ROUNDS times (default 10): a random few milliseconds after
+# its first write to the data folder. Every kill must land inside the work
+# on the headers (some header is left with its tags: the kill came before the
+# filler was back); a kill that came after it is tried again with a shorter
+# delay. After every kill each data file still loads (every header stretch
+# holds its standard tag or the filler, every other byte is as stored).
+# Settings file: Close on a full disk (a real full tmpfs where this test may
+# mount one, and a write that fails with ENOSPC) and on a disk whose sync
+# fails (EIO): each says "Unable to write to ...", the program stays open,
+# the old file is left whole and no temporary file behind; once the disk has
+# room again, the next Close writes the settings and ends the program.
+# A last, orderly run selects every scene and leaves every file stored.
 # usage (inside scripts/test-env.sh desktop): crash_safety.sh BUILD_DIR AUDIO_PROBE [ROUNDS]
 source "$(dirname "$0")/lib.sh"
 rounds=${3:-10}
 killer=$(dirname "$probe")/kill_on_change
+fail_io=$(dirname "$probe")/fail_io.so
 
+write_settings() {
+    printf '[sys]\nSelection=1\n' >"$prog/Sonvire.INI"
+    for n in 1 2 3 4 5 6 7 8; do printf 'Vol%s=%s\n' $n $((40 + n * 5)) >>"$prog/Sonvire.INI"; done
+    printf 'Music=Off\n' >>"$prog/Sonvire.INI"
+}
 make_program_folder
+write_settings
+settings_before=$(cat "$prog/Sonvire.INI")
 pristine=$build_dir/DATA
-printf '[sys]\nSelection=1\n' >"$prog/Sonvire.INI"
-for n in 1 2 3 4 5 6 7 8; do printf 'Vol%s=%s\n' $n $((40 + n * 5)) >>"$prog/Sonvire.INI"; done
-printf 'Music=Off\n' >>"$prog/Sonvire.INI"
 
 # The state of a data file's header: "filler", "tags" or "mixed" (stretches of
 # both after a kill between two of the three writes); anything else fails.
@@ -53,44 +65,99 @@ check_settings() {
          { ok = 0 }
          END { exit !(ok && NR == 11) }' "$ini" || fail "a broken settings file: $(cat "$ini")"
 }
+temporary_files() { find "$(dirname "$1")" -maxdepth 1 -name "$(basename "$1")?*" | wc -l; }
 
 declare -A seen=([filler]=0 [tags]=0 [mixed]=0)
-settings_changes=0
-kills=0
+retried=0
 for ((round = 1; round <= rounds; round++)); do
-    settings_before=$(cat "$prog/Sonvire.INI")
-    start_program
-    wait_until 30 has_main_window || fail "round $round: no window"
-    window_origin
-    # A burst of scene selections, or one or two and Close.
-    burst=()
-    for _ in $(seq $((1 + RANDOM % 3))); do
-        burst+=("${scene_buttons[RANDOM % 8]}")
+    delay=$((RANDOM % 4000))
+    for try in 1 2 3 4 5 6; do
+        start_program
+        wait_until 30 has_main_window || fail "round $round: no window"
+        window_origin
+        # A burst of scene selections: one to three others than the current.
+        burst=()
+        for _ in $(seq $((1 + RANDOM % 3))); do
+            burst+=("${scene_buttons[1 + RANDOM % 7]}")
+        done
+        "$killer" "$pid" "$prog/DATA" "$delay" >"$work/killer" &
+        watcher=$!
+        started+=("$watcher")
+        wait_until 10 grep -q watching "$work/killer" || fail "the killer did not start"
+        click "${burst[@]}"
+        wait "$watcher" || fail "the killer failed"
+        grep -q killed "$work/killer" || fail "round $round: no write to the data folder"
+        kill -KILL "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+        inside=0
+        for file in "$prog"/DATA/*; do
+            state=$(header_state "$file")
+            seen[$state]=$((seen[$state] + 1))
+            [[ $state == filler ]] || inside=1
+        done
+        ((inside)) && break
+        ((try < 6)) || fail "round $round: six kills in a row came after the work on the headers"
+        retried=$((retried + 1))
+        delay=$((delay / 2))
     done
-    if ((round % 2)); then
-        watched=$prog/DATA delay=$((RANDOM % 4000))
-    else
-        watched=$prog delay=$((RANDOM % 30000)) burst+=(CloseButton)
-    fi
-    "$killer" "$pid" "$watched" "$delay" >"$work/killer" &
-    watcher=$!
-    started+=("$watcher")
-    wait_until 10 grep -q watching "$work/killer" || fail "the killer did not start"
-    click "${burst[@]}"
-    wait "$watcher" || fail "the killer failed"
-    grep -q killed "$work/killer" && kills=$((kills + 1))
-    kill -KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-    for file in "$prog"/DATA/*; do
-        state=$(header_state "$file")
-        seen[$state]=$((seen[$state] + 1))
-    done
-    check_settings
-    [[ $(cat "$prog/Sonvire.INI") == "$settings_before" ]] || settings_changes=$((settings_changes + 1))
 done
-ok "$rounds rounds, $kills kills inside the work: data file headers seen ${seen[filler]}x stored, ${seen[tags]}x with their tags, ${seen[mixed]}x half way; the settings file whole every time (changed in $settings_changes rounds)"
-leftovers=$(find "$prog" -maxdepth 1 -name 'Sonvire.INI?*' | wc -l)
-ok "unfinished settings writes left $leftovers temporary files beside the settings file"
+ok "$rounds kills inside the work on the data files ($retried came after it and were tried again): headers seen ${seen[filler]}x stored, ${seen[tags]}x with their tags, ${seen[mixed]}x half way"
+[[ $(cat "$prog/Sonvire.INI") == "$settings_before" ]] || fail "a killed run changed the settings file"
+
+# close_on_failing_disk WHAT SWITCH: Close while the disk fails, then with
+# the fault gone (SWITCH removed) Close again.
+close_on_failing_disk() {
+    local what=$1 switch=$2 before
+    write_settings
+    before=$(md5sum <"$prog/Sonvire.INI")
+    rm -f "$messages"
+    start_program
+    wait_for_window
+    click Button3 Button1 CloseButton
+    wait_message 1
+    [[ $message == "Unable to write to $prog/Sonvire.INI" ]] || fail "$what: the Close said: $message"
+    running || fail "$what: the program ended after the failed write"
+    [[ $(md5sum <"$prog/Sonvire.INI") == "$before" ]] || fail "$what: the settings file changed: $(cat "$prog/Sonvire.INI")"
+    (($(temporary_files "$prog/Sonvire.INI") == 0)) || fail "$what: a temporary file was left"
+    # Had the program ended, this Close would find nothing to click and the
+    # settings would not be written.
+    rm -f "$switch"
+    click CloseButton
+    wait_exit
+    ((exit_status == 0)) || fail "$what: exit status $exit_status"
+    check_settings
+    grep -qx 'Selection=2' "$prog/Sonvire.INI" || fail "$what: the second Close did not write the settings"
+    (($(message_texts | wc -l) == 1)) || fail "$what: more messages: $(message_texts)"
+    ok "$what: \"$message\", the program stays open, the old settings file whole; with room again Close writes it and ends"
+}
+
+# A write that stops short with ENOSPC and a sync that fails with EIO, made
+# by a library preloaded into the program, for the settings' temporary file.
+export VERDANEL_FAIL_IO_PREFIX=$prog/Sonvire.INI. VERDANEL_FAIL_IO_SWITCH=$work/disk-fails
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0
+for mode in write fsync; do
+    touch "$VERDANEL_FAIL_IO_SWITCH"
+    VERDANEL_FAIL_IO_MODE=$mode LD_PRELOAD=$fail_io close_on_failing_disk "failing $mode" "$VERDANEL_FAIL_IO_SWITCH"
+done
+unset VERDANEL_FAIL_IO_PREFIX VERDANEL_FAIL_IO_SWITCH
+
+# A real full file system, where this test may mount one.
+full=$work/full
+unmount_full() { mountpoint -q "$full" && umount -l "$full"; }
+mkdir -p "$full"
+kib=$(($(du -sk "$prog" | cut -f1) + 2048))
+if mount -t tmpfs -o size=${kib}k,mode=0700 verdanel-full "$full" 2>/dev/null; then
+    test_cleanup=unmount_full
+    cp -a "$prog" "$full/program"
+    prog=$full/program
+    dd if=/dev/zero of="$full/filler" bs=4k 2>/dev/null || true
+    (($(df --output=avail "$full" | tail -1) == 0)) || fail "the file system is not full: $(df "$full")"
+    close_on_failing_disk "full file system" "$full/filler"
+    prog=$work/program
+    unmount_full
+else
+    echo "skipped: the real full file system (mount is not allowed here)"
+fi
 
 # An orderly run: every scene loads, without a word, and every file is stored again.
 rm -f "$messages"

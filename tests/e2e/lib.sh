@@ -32,6 +32,8 @@ cleanup() {
         for _ in $(seq 50); do ours "$p" || break; sleep 0.1; done
         if ours "$p"; then kill -KILL "$p" 2>/dev/null || true; fi
     done
+    # A test's own clean-up (a file system it mounted), once its processes are gone.
+    [[ -z ${test_cleanup:-} ]] || $test_cleanup || true
     if ((status == 0)) && [[ -z ${KEEP_E2E:-} ]]; then
         rm -rf "$work"
     else

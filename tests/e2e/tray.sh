@@ -2,6 +2,9 @@
 # Auto-play at start, as a user meets it: no window, the scene heard; the
 # tray menu's Stop silences it and Show brings the window back on the main
 # page; a second copy says so, brings the first forward and plays nothing.
+# Hidden in the tray, a message answered does not end the program. Without
+# a runtime folder (su, sudo, ssh) and with the shared fallback taken by
+# another user, the guard still lets the first copy run and stops a second.
 # usage (inside scripts/test-env.sh desktop): tray.sh BUILD_DIR AUDIO_PROBE
 source "$(dirname "$0")/lib.sh"
 
@@ -29,7 +32,7 @@ menu() {
     xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 3
     wait_until 10 bash -c "(( \$(xdotool search --onlyvisible --pid $pid | wc -l) > $before ))" ||
         fail "the tray menu did not open"
-    case $1 in Show) downs=1 ;; Start) downs=2 ;; Stop) downs=3 ;; *) fail "no item $1" ;; esac
+    case $1 in Show) downs=1 ;; Start) downs=2 ;; Stop) downs=3 ;; MusicOn) downs=4 ;; *) fail "no item $1" ;; esac
     xdotool key $(printf 'Down %.0s' $(seq $downs)) Return
 }
 
@@ -84,3 +87,57 @@ ok "a second copy: \"$said\", it ended without a stream; the first runs on, brou
 click Button1 CloseButton
 wait_exit
 ((exit_status == 0)) || fail "exit status $exit_status after Close"
+
+# Hidden in the tray with no music at all: the tray's Music On says so in a
+# box, and answering it must not end the program (no window is left open).
+make_program_folder
+rm -rf "$prog/Music"
+printf '[sys]\nSelection=1\nAutoPlay=On\nMusic=Off\n' >"$prog/Sonvire.INI"
+start_program_with_boxes
+close_message_box  # start-up: no music files
+wait_until 30 tray_icon || fail "no tray icon after start-up"
+has_main_window && fail "music off, auto-play: the window is shown"
+menu MusicOn
+close_message_box
+running || { wait_exit 0; fail "answering the tray's message ended the program (exit status $exit_status)"; }
+menu Show
+wait_until 10 has_main_window || fail "after the message, Show brought no window"
+click CloseButton
+wait_exit
+((exit_status == 0)) || fail "exit status $exit_status after Close"
+grep -qx 'Vol1=60' "$prog/Sonvire.INI" || fail "the Close after the message wrote no settings"
+ok "hidden in the tray, the answered message leaves the program running; Close writes the settings"
+
+# No XDG_RUNTIME_DIR, and the shared temporary folder's fallback for it
+# taken by another user (by a file where no other user can be made): the
+# first copy runs, keeping its guard in ~/.cache/verdanel; a second says so.
+make_program_folder
+printf '[sys]\nSelection=1\nMusic=Off\n' >"$prog/Sonvire.INI"
+export TMPDIR=$work/tmp
+unset XDG_CACHE_HOME
+mkdir -p "$TMPDIR"
+taken=$TMPDIR/runtime-$(id -un)
+if ((EUID == 0)) && id nobody >/dev/null 2>&1; then
+    mkdir -m 0700 "$taken" && chown nobody "$taken"
+else
+    : >"$taken"
+fi
+rm -f "$messages"
+runtime_dir=$XDG_RUNTIME_DIR
+unset XDG_RUNTIME_DIR
+start_program
+wait_for_window
+first=$pid
+start_program
+wait_exit
+export XDG_RUNTIME_DIR=$runtime_dir
+((exit_status == 0)) || fail "no runtime folder: the second copy ended with $exit_status"
+[[ $(message_texts) == "Program already running !" ]] || fail "no runtime folder: the copies said: $(message_texts)"
+[[ $(stat -c '%a %u' "$HOME/.cache/verdanel") == "700 $EUID" ]] ||
+    fail "no runtime folder: the guard's folder is $(stat -c '%a %u' "$HOME/.cache/verdanel")"
+pid=$first
+running || fail "no runtime folder: the first copy ended"
+click CloseButton
+wait_exit
+((exit_status == 0)) || fail "no runtime folder: exit status $exit_status after Close"
+ok "no runtime folder, its shared fallback taken: the first copy runs with its guard in ~/.cache/verdanel, a second says \"$(message_texts)\""
