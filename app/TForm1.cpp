@@ -57,6 +57,9 @@ TForm1::TForm1(QString programDir, QWidget* parent)
     MediaPlayer1 = new TMediaPlayer(this);
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
+    // It measures the scheduler's pauses, which must not end early: a coarse
+    // timer may fire 5 % ahead.
+    Timer1->setTimerType(Qt::PreciseTimer);
     Timer2 = new QTimer(this);
     Timer2->setInterval(1000);
     workerCalls_ = new QueuedCalls(this);

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstring>
 #include <thread>
 
@@ -64,10 +63,17 @@ void TSoundBuffer::setFrequencyPct(int32_t percent) {
     // A clone with no wave of its own has no rate to take a percentage of.
     if (!bufferObject_ || SamplesPerSecond() == 0)
         return;
-    const double wanted = std::trunc(SamplesPerSecond() * (percent / 100.0));
-    const auto frequency = static_cast<uint32_t>(std::clamp(
-        wanted, static_cast<double>(DSBFREQUENCY_MIN), static_cast<double>(DSBFREQUENCY_MAX)));
-    frequencyPct_ = static_cast<int32_t>(uint64_t{frequency} * 100 / SamplesPerSecond());
+    // Whole numbers throughout: in floating point 35 % of 44100 Hz came out
+    // as 15434 Hz, which read back as 34.
+    const int64_t rate = SamplesPerSecond();
+    const int64_t wanted = rate * percent / 100;
+    const auto frequency =
+        static_cast<uint32_t>(std::clamp<int64_t>(wanted, DSBFREQUENCY_MIN, DSBFREQUENCY_MAX));
+    // Unclamped, the value written reads back as written; clamped, the
+    // percentage actually reached.
+    if (frequency != wanted) {
+        frequencyPct_ = static_cast<int32_t>(int64_t{frequency} * 100 / rate);
+    }
     bufferObject_->SetFrequency(frequency);
 }
 

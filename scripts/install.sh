@@ -58,11 +58,11 @@ make_dirs() { # make_dirs <dir>: creates it and its missing parents, remembering
     done
 }
 
-put_tree() { # put_tree <source dir> <target dir>
+put_tree() { # put_tree <source dir> <target dir> [<file mode>]
     local f rel
     while IFS= read -r -d '' f; do
         rel=${f#"$1"/}
-        put_file 644 "$f" "$2/$rel"
+        put_file "${3:-644}" "$f" "$2/$rel"
     done < <(find "$1" -type f -print0 | sort -z)
 }
 
@@ -126,8 +126,15 @@ do_install() {
     make_dirs "$PREFIX"
     put_file 755 "$BUILD/verdanel" "$PREFIX/verdanel"
     local item
+    # The data files are the user's alone: the program holds a lock on them
+    # while it rewrites their headers, which no other user may block.
+    if [[ -d $BUILD/DATA ]]; then
+        make_dirs "$PREFIX/DATA"
+        chmod 700 "$PREFIX/DATA"
+        put_tree "$BUILD/DATA" "$PREFIX/DATA" 600
+    fi
     # icons/ serves the media controls' cover picture.
-    for item in DATA Music icons; do
+    for item in Music icons; do
         [[ ! -d $BUILD/$item ]] || put_tree "$BUILD/$item" "$PREFIX/$item"
     done
     [[ ! -f $BUILD/Help.htm ]] || put_file 644 "$BUILD/Help.htm" "$PREFIX/Help.htm"

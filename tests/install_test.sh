@@ -40,6 +40,8 @@ for f in verdanel DATA/A000.001 Music/sub/Calm.mid Help.htm icons/logo-256.png; 
     cmp -s "$build/$f" "$PREFIX/$f" || fail "program folder lacks $f"
 done
 [[ -x $PREFIX/verdanel ]] || fail "program not executable"
+[[ $(stat -c %a "$PREFIX/DATA") == 700 ]] || fail "DATA is $(stat -c %a "$PREFIX/DATA"), not 700"
+[[ $(stat -c %a "$PREFIX/DATA/A000.001") == 600 ]] || fail "a data file is not 600"
 [[ ! -e $PREFIX/tests ]] || fail "build files outside the program folder were installed"
 
 out=$("$HOME/.local/bin/verdanel" a 'b c')

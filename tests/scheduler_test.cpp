@@ -257,3 +257,24 @@ TEST_F(Scheduler, RandomStartStopAndSelectLeaveNoSoundBehind) {
     form->StopClick();
     expectSilence(100);
 }
+
+// Real time, once: the timer that measures the pauses never ends one early
+// (a coarse timer may fire 5 % ahead, half a second of a 10 s pause).
+TEST_F(Scheduler, Timer1NeverEndsAPauseEarlyInRealTime) {
+    start();
+    for (const int ms : {1000, 1500, 2000}) {
+        bool ticked = false;
+        const QMetaObject::Connection tick =
+            QObject::connect(form->Timer1, &QTimer::timeout, [&ticked] { ticked = true; });
+        QElapsedTimer clock;
+        clock.start();
+        form->Timer1->start(ms);
+        while (!ticked) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        EXPECT_GE(clock.elapsed(), ms);
+        QObject::disconnect(tick);
+        pauses.clear();
+        bursts.clear();
+    }
+}

@@ -333,12 +333,19 @@ TEST_F(WaveMixerTest, FrequencyPercentages) {
         int32_t written, readBack;
         uint32_t hz;
     } rows[] = {
-        {150, 150, 66150}, {1000, 226, 100000}, {0, 0, 100}, {-50, 0, 100}, {100, 100, 44100},
+        {150, 150, 66150}, {1000, 226, 100000}, {0, 0, 100},
+        {-50, 0, 100},     {100, 100, 44100},   {35, 35, 15435},
     };
     for (const auto& row : rows) {
         b->setFrequencyPct(row.written);
         EXPECT_EQ(b->FrequencyPct(), row.readBack) << row.written;
         EXPECT_EQ(frequencyOf(*b), row.hz) << row.written;
+    }
+    // Every value that needs no clamping reads back as written.
+    for (int32_t percent = 1; percent <= 226; ++percent) {
+        b->setFrequencyPct(percent);
+        EXPECT_EQ(b->FrequencyPct(), percent);
+        EXPECT_EQ(frequencyOf(*b), 441u * uint32_t(percent));
     }
 }
 
