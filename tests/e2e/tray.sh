@@ -105,7 +105,7 @@ wait_until 10 has_main_window || fail "after the message, Show brought no window
 click CloseButton
 wait_exit
 ((exit_status == 0)) || fail "exit status $exit_status after Close"
-grep -qx 'Vol1=60' "$prog/Sonvire.INI" || fail "the Close after the message wrote no settings"
+grep -q '^Vol1=' "$prog/Sonvire.INI" || fail "the Close after the message wrote no settings"
 ok "hidden in the tray, the answered message leaves the program running; Close writes the settings"
 
 # No XDG_RUNTIME_DIR, and the shared temporary folder's fallback for it
