@@ -49,7 +49,8 @@ install -D -m 644 "$build/icons/verdanel.svg" "$share/icons/hicolor/scalable/app
 find "$root" -type d -exec chmod 755 {} +
 find "$root" -type f ! -path "$lib/verdanel" -exec chmod 644 {} +
 
-# The libraries the program links, and those it loads when it needs them.
+# The libraries the program links, and those it loads when it needs them
+# (the sound server's library is recommended: without it the output is ALSA's).
 mkdir -p "$stage/debian"
 printf 'Source: verdanel\n\nPackage: verdanel\nArchitecture: any\n' >"$stage/debian/control"
 linked=$(cd "$stage" && dpkg-shlibdeps -O -e"$lib/verdanel" 2>/dev/null | sed -n 's/^shlibs:Depends=//p')
