@@ -26,6 +26,10 @@ test: build
 bench: build
 	bench/run.sh
 
+# A minute of each scene as the program mixes it, and its spectrogram, in build/excerpts/.
+excerpts: setup
+	cmake --build build -j $(JOBS) --target verdanel_excerpt_files
+
 asan:
 	scripts/setup.sh asan
 	cmake --build build-asan -j $(JOBS)

@@ -88,7 +88,7 @@ struct Insect {
 void addInsect(Stereo& out, Rng& rng, const Insect& insect) {
     const std::size_t n = out.frames();
     Mono voice = whiteNoise(rng, n);
-    const LoopedDrift wander(rng, 9);
+    const LoopedDrift wander(rng, 23);
     const LoopedDrift tempo(rng, 7);
     // A whole number of pulses over the loop, so the pulse train runs on across the join.
     std::vector<double> rate(n);
@@ -101,16 +101,16 @@ void addInsect(Stereo& out, Rng& rng, const Insect& insect) {
     const Mono singing = bouts(rng, n, insect.meanOn, insect.meanOff);
     const double far = 1.0 - insect.level;  // the farther, the darker
     double phase = rng.uniform();
-    processLooped(voice, [&, n, band = Svf(), band2 = Svf(),
-                          air = Biquad::lowpass(16000.0 - 9000.0 * far)](std::size_t i,
-                                                                         double x) mutable {
-        if (i % 32 == 0) {
-            const double f = insect.freq * (1.0 + 0.012 * wander.at(static_cast<double>(i) / n));
-            band.tune(f, insect.q);
-            band2.tune(f, insect.q);
-        }
-        return air(band2(band(x).band).band);
-    });
+    processLooped(
+        voice, [&, n, band = Svf(), band2 = Svf(), air = Biquad::lowpass(16000.0 - 9000.0 * far)](
+                   std::size_t i, double x) mutable {
+            if (i % 32 == 0) {
+                const double f = insect.freq * (1.0 + 0.03 * wander.at(static_cast<double>(i) / n));
+                band.tune(f, insect.q);
+                band2.tune(f, insect.q);
+            }
+            return air(band2(band(x).band).band);
+        });
     normalise(voice);
     Mono sung(n);
     for (std::size_t i = 0; i < n; ++i) {
@@ -159,13 +159,12 @@ Stereo jungleBed(Rng& rng) {
     // The insects of the canopy: a population, each with its own carrier, pulse rate, bouts
     // and distance; a few near and loud, most far.
     Stereo insects(n);
-    for (int k = 0; k < 14; ++k) {
+    for (int k = 0; k < 18; ++k) {
         const double near = k < 3 ? rng.uniform(0.7, 1.0) : rng.uniform(0.2, 0.6);
-        addInsect(
-            insects, rng,
-            {std::exp(rng.uniform(std::log(2800.0), std::log(9000.0))), rng.uniform(4.0, 14.0),
-             std::exp(rng.uniform(std::log(18.0), std::log(160.0))), rng.uniform(1.0, 4.0),
-             rng.uniform(-0.9, 0.9), near, rng.uniform(6.0, 20.0), rng.uniform(2.0, 9.0)});
+        addInsect(insects, rng,
+                  {std::exp(rng.uniform(std::log(2800.0), std::log(9000.0))), rng.uniform(3.0, 9.0),
+                   std::exp(rng.uniform(std::log(18.0), std::log(160.0))), rng.uniform(1.0, 4.0),
+                   rng.uniform(-0.9, 0.9), near, rng.uniform(4.0, 14.0), rng.uniform(3.0, 12.0)});
     }
     normalise(insects);
     mix(out, insects, -5.0);
@@ -237,10 +236,10 @@ Stereo summerNight(Rng& rng) {
 
     // Tree crickets' soft trills, long and with long pauses, each on its own pitch.
     Stereo trills(n);
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < 2; ++k) {
         addInsect(trills, rng,
-                  {rng.uniform(2600, 3200), rng.uniform(10.0, 16.0), rng.uniform(30.0, 45.0), 1.5,
-                   rng.uniform(-0.9, 0.9), rng.uniform(0.4, 1.0), 25.0, 8.0});
+                  {rng.uniform(2600, 3200), rng.uniform(6.0, 10.0), rng.uniform(30.0, 45.0), 1.5,
+                   rng.uniform(-0.9, 0.9), rng.uniform(0.4, 1.0), 10.0, 14.0});
     }
     normalise(trills);
     mix(out, trills, -13.0);

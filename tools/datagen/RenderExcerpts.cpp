@@ -1,17 +1,20 @@
-// Renders a 10 s excerpt of each scene through the program's own mixer (its capture sink, no
-// device): the base layer looping and a few events at the scene's layer volumes and pans, as
-// the scheduler plays them. Writes scene1.wav .. scene8.wav into the output folder, and with sox
-// a spectrogram of each (scene1.png ..).
+// Renders a 60 s excerpt of each scene through the program's own mixer (its capture sink, no
+// device): the base layer looping and the events fired as the scheduler fires them, with the
+// catalogue's pauses, bursts, layers, pans and layer volumes (from a fixed seed, so the excerpts
+// come out the same each time). Writes scene1.wav .. scene8.wav into the output folder, and with
+// sox a spectrogram of each (scene1.png ..).
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -19,51 +22,24 @@
 #include "AudioOutput.h"
 #include "DSound.h"
 #include "WaveMixer.h"
+#include "app/SceneCatalogue.h"
 
 namespace {
 
 constexpr int kRate = 44100;
-constexpr double kSeconds = 10.0;
+constexpr double kSeconds = 60.0;
+constexpr double kPoll = 0.1;  // the scheduler's polling step
 
-struct Event {
-    double at;    // seconds into the excerpt
-    int layer;    // 2..4: SoundBuffer2..4
-    int16_t pan;  // one of the scheduler's pans
-};
+// The scheduler's draws, from a fixed seed: random(m) is uniform in 0..m-1.
+class Draws {
+public:
+    int random(int m) {
+        state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<int>((state_ >> 33) % static_cast<uint64_t>(m));
+    }
 
-struct Scene {
-    const char* title;
-    std::vector<const char*> files;  // layer 1 first
-    std::vector<std::pair<int, int16_t>> volumes;
-    std::vector<Event> events;
-};
-
-// Events come closer together than the scheduler's pauses would bring them, so that ten
-// seconds show each of the scene's sounds.
-const Scene kScenes[] = {
-    {"Tranquil Stream",
-     {"A000.001", "A000.002"},
-     {{2, -2500}},
-     {{1.5, 2, -1000}, {3.7, 2, -1000}, {7.4, 2, 0}}},
-    {"Magestic Waterfall",
-     {"H000.001", "H000.002"},
-     {{2, -400}},
-     {{2.0, 2, -2000}, {6.5, 2, 1000}}},
-    {"Deserted Beach", {"B000.001", "B000.002"}, {}, {{3.0, 2, 0}}},
-    {"Winter Rain", {"F000.001", "F000.002"}, {{2, -1000}}, {{2.0, 2, -1000}}},
-    {"Tropical Jungle",
-     {"D000.001", "D000.002", "D000.003", "D000.004"},
-     {},
-     {{1.0, 2, -1000}, {4.0, 3, 1000}, {7.6, 4, -2000}}},
-    {"Thunder Storm",
-     {"G000.001", "G000.002", "G000.003", "G000.004"},
-     {},
-     {{0.5, 2, 0}, {5.0, 4, -1000}}},
-    {"Summer Night",
-     {"E000.001", "E000.002", "E000.003", "E000.004"},
-     {},
-     {{1.0, 2, -2000}, {3.5, 4, 1000}, {7.0, 3, 0}}},
-    {"Relaxed Heartbeat", {"C000.001"}, {{1, -400}}, {}},
+private:
+    uint64_t state_ = 0x5eed;
 };
 
 // The program's own header restore: the standard tags back over the filler.
@@ -111,10 +87,14 @@ bool writeWav(const QString& path, const std::vector<float>& frames) {
            out.write(header + data) == header.size() + data.size();
 }
 
-std::vector<float> renderScene(const Scene& scene, const QString& dataDir, TWaveMixer& mixer,
-                               const QTemporaryDir& scratch) {
+std::vector<float> renderScene(const SceneDefinition& scene, const QString& dataDir,
+                               TWaveMixer& mixer, const QTemporaryDir& scratch) {
     std::vector<std::unique_ptr<TSoundBuffer>> layers;
-    for (const char* name : scene.files) {
+    for (const char* path : scene.files) {
+        if (!path) {
+            break;
+        }
+        const QString name = QFileInfo(QString::fromUtf8(path)).fileName();
         const QString copy = scratch.filePath(name);
         if (!copyWithTags(QDir(dataDir).filePath(name), copy)) {
             throw Exception(QStringLiteral("Cannot open file %1").arg(name));
@@ -125,25 +105,49 @@ std::vector<float> renderScene(const Scene& scene, const QString& dataDir, TWave
         layer->setVolume(0);
         layers.push_back(std::move(layer));
     }
-    for (const auto& [layer, volume] : scene.volumes) {
-        layers[static_cast<size_t>(layer - 1)]->setVolume(static_cast<TVolume>(volume));
+    if (scene.volumeLayer > 0) {
+        layers[static_cast<size_t>(scene.volumeLayer - 1)]->setVolume(scene.volume);
     }
 
     auto& output = AudioOutput::instance();
     std::vector<float> frames;
+    double now = 0.0;
     const auto renderUntil = [&](double seconds) {
-        const auto target = static_cast<size_t>(seconds * kRate) * 2;
+        const auto target = static_cast<size_t>(std::min(seconds, kSeconds) * kRate) * 2;
         if (target > frames.size()) {
             const auto block = output.renderCapture((target - frames.size()) / 2);
             frames.insert(frames.end(), block.begin(), block.end());
         }
+        now = std::max(now, seconds);
     };
     layers[0]->PlayLooped();
-    for (const Event& event : scene.events) {
-        renderUntil(event.at);
-        TSoundBuffer& layer = *layers[static_cast<size_t>(event.layer - 1)];
-        layer.setPanning(event.pan);
-        layer.Play();
+    Draws draws;
+    size_t lastLayer = 2;
+    const size_t events = layers.size() - 1;
+    while (scene.hasEvents && now < kSeconds) {
+        renderUntil(now + draws.random(scene.eventMaxSecs - scene.eventMinSecs) +
+                    scene.eventMinSecs);
+        const int burst = draws.random(scene.eventBurstMax) + 1;
+        if (scene.panEvents) {
+            const auto pan = static_cast<TPanning>((draws.random(4) - 2) * 1000);
+            for (size_t k = 1; k < layers.size(); ++k) {
+                layers[k]->setPanning(pan);
+            }
+        }
+        for (int e = 0; e < burst && now < kSeconds; ++e) {
+            // Each event waits for the first event layer to fall silent.
+            while (layers[1]->IsPlaying() && now < kSeconds) {
+                renderUntil(now + kPoll);
+            }
+            size_t k = 0;
+            if (events > 1) {
+                do {
+                    k = static_cast<size_t>(draws.random(3));
+                } while (k == lastLayer);
+                lastLayer = k;
+            }
+            layers[k + 1]->Play();
+        }
     }
     renderUntil(kSeconds);
     for (auto& layer : layers) {
@@ -182,7 +186,7 @@ int main(int argc, char** argv) {
         TWaveMixer mixer;
         mixer.Loaded();
         int number = 1;
-        for (const Scene& scene : kScenes) {
+        for (const SceneDefinition& scene : SceneCatalogue) {
             const auto frames = renderScene(scene, dataDir, mixer, scratch);
             const QString base = QDir(outDir).filePath(QStringLiteral("scene%1").arg(number++));
             if (!writeWav(base + ".wav", frames)) {

@@ -56,12 +56,22 @@ Mono crackle(Rng& rng, const ThunderRecipe& recipe, double perSecond, double bri
         auto ring = Biquad::bandpass(freq, rng.uniform(0.8, 2.5));
         const std::size_t at = samplesFor(t);
         const std::size_t len = std::min(out.size() - at, samplesFor(decay * 7.0));
+        // The pulse itself is a millisecond wide, not a click.
+        const std::size_t width = samplesFor(0.001);
         for (std::size_t i = 0; i < len; ++i) {
             const double u = static_cast<double>(i) / kRate;
-            const double pulse = i < 3 ? rng.bipolar() : 0.0;
-            out[at + i] += static_cast<float>(amp * ring(pulse) * std::exp(-u / decay) * 40.0);
+            const double pulse =
+                i < width ? std::sin(kPi * static_cast<double>(i) / width) * rng.bipolar() : 0.0;
+            out[at + i] += static_cast<float>(amp * ring(pulse) * std::exp(-u / decay) * 10.0);
         }
     }
+    // The air between takes the highest highs.
+    processLooped(
+        out,
+        [lp = Biquad::lowpass(5000), lp2 = Biquad::lowpass(5000)](std::size_t, double x) mutable {
+            return lp2(lp(x));
+        },
+        0.0);
     return out;
 }
 
@@ -136,7 +146,11 @@ Mono thunder(Rng& rng, const ThunderRecipe& recipe, double perSecond, double bri
     mix(out, crackling, crackleDb);
     // The crackle's sharpest pulses rounded off, as air this loud does: the thunder can then be
     // heard at its full size without a peak standing far out of it.
-    saturate(out, 3.5);
+    saturate(out, 3.0);
+    Biquad air = Biquad::lowpass(7000), air2 = Biquad::lowpass(7000);
+    for (auto& x : out) {
+        x = static_cast<float>(air2(air(x)));
+    }
     return out;
 }
 
