@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -17,11 +18,20 @@ struct RainRecipe {
     double dropsDb, plinksDb, rumbleDb, windDb;
 };
 
-// Small drops scattered over the whole stereo field.
-Stereo drops(Rng& rng, std::size_t n, const RainRecipe& recipe) {
+// How hard it rains through the loop: 0.6 .. 1.4 times the mean, drifting over tens of seconds.
+double intensity(const LoopedDrift& heaviness, double t, double seconds) {
+    return 1.0 + 0.4 * std::clamp(heaviness.at(t / seconds), -1.0, 1.0);
+}
+
+// Small drops scattered over the whole stereo field, more of them as the rain grows heavier.
+Stereo drops(Rng& rng, std::size_t n, const RainRecipe& recipe, const LoopedDrift& heaviness) {
     Stereo out(n);
     const double seconds = static_cast<double>(n) / kRate;
-    for (double t = 0.0; t < seconds; t += rng.exponential(1.0 / recipe.dropsPerSecond)) {
+    const double most = 1.4 * recipe.dropsPerSecond;
+    for (double t = 0.0; t < seconds; t += rng.exponential(1.0 / most)) {
+        if (!rng.chance(recipe.dropsPerSecond * intensity(heaviness, t, seconds) / most)) {
+            continue;
+        }
         const double pan = rng.bipolar();
         const double amp = std::pow(rng.uniform(), 2.5);
         const double freq = std::exp(rng.uniform(std::log(1500.0), std::log(14000.0)));
@@ -51,19 +61,24 @@ Stereo rain(Rng& rng, const RainRecipe& recipe) {
     const std::size_t n = samplesFor(recipe.seconds);
     Stereo out(n);
 
+    // The hiss follows the rain's heaviness, with a quicker flutter of its own.
     Stereo hiss = stereoNoise(rng, n, 0.15);
+    const LoopedDrift heaviness(rng, static_cast<int>(recipe.seconds / 16.0));
     const LoopedDrift hissDrift(rng, static_cast<int>(recipe.seconds / 5.0));
     shapeLooped(hiss, [&, n] {
         return [&, n, pink = PinkFilter(), hp = Biquad::highpass(recipe.hissLow),
                 lp = Biquad::lowpass(recipe.hissHigh)](std::size_t i, double x) mutable {
-            const double level = 1.0 + 0.12 * hissDrift.at(static_cast<double>(i) / n);
+            const double phase = static_cast<double>(i) / n;
+            const double level =
+                std::sqrt(intensity(heaviness, phase * recipe.seconds, recipe.seconds)) +
+                0.08 * hissDrift.at(phase);
             return level * lp(hp(pink(x)));
         };
     });
     normalise(hiss);
     mix(out, hiss, 0.0);
 
-    Stereo small = drops(rng, n, recipe);
+    Stereo small = drops(rng, n, recipe, heaviness);
     normalise(small);
     mix(out, small, recipe.dropsDb);
 
