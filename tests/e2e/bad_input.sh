@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Bad input met by the whole program (the readers' own tests cover each
 # malformation in detail): a garbage settings file, malformed data files,
-# malformed, vanished, FIFO and soundless music files. Each gives a message
+# malformed, vanished, FIFO and soundless music files, a folder name with a
+# line break. Each gives a message
 # or the default, the program runs on and plays what is sound, and nothing
 # is lost; a damaged scene does not keep the program from closing.
 # usage (inside scripts/test-env.sh desktop): bad_input.sh BUILD_DIR AUDIO_PROBE
@@ -149,3 +150,29 @@ click CloseButton
 wait_exit
 ((exit_status == 0)) || fail "FIFO, no frames: exit status $exit_status"
 ok "music: a FIFO \"$(message_texts | sed -n 1p)\"; a piece without frames \"$message\", once; the scene plays, Close ends it"
+
+# A folder name with a line break, pasted into the custom folder field and
+# confirmed: refused with its message, no key injected, the stored path kept.
+make_program_folder
+printf '[sys]\nSelection=1\nMusic=Off\nMusicPath=Songs\n' >"$prog/Sonvire.INI"
+control[Button10]="76 115"
+control[PathEdit]="180 242"
+control[LMDMMButton2]="187 307"
+rm -f "$messages"
+start_program
+wait_for_window
+printf 'Songs\nAutoPlay=On' | xclip -selection clipboard
+click Button10 PathEdit
+keys ctrl+a ctrl+v
+click LMDMMButton2
+wait_message 1
+[[ $message == "Unable to write to $prog/Sonvire.INI: the value of MusicPath holds a line break" ]] ||
+    fail "line break: said $message"
+alive "line break"
+# The options page stays open, its Close button hidden: a signal closes.
+kill -TERM "$pid"
+wait_exit
+((exit_status == 0)) || fail "line break: exit status $exit_status"
+grep -qx 'MusicPath=Songs' "$prog/Sonvire.INI" && ! grep -q '^AutoPlay=On' "$prog/Sonvire.INI" ||
+    fail "line break: the settings file reads: $(cat "$prog/Sonvire.INI")"
+ok "a folder name with a line break: \"$message\"; no key injected, the stored path kept"
