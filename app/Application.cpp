@@ -8,6 +8,7 @@
 #include <csignal>
 
 #include "ErrorReport.h"
+#include "SystemMessageBox.h"
 
 namespace {
 
@@ -21,7 +22,9 @@ void onSignal(int) {
 
 }  // namespace
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    installSystemMessageBox();
+}
 
 Application::~Application() {
     for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Exception.h"
+#include "Log.h"
 
 #include <QString>
 
@@ -8,6 +9,9 @@
 VERDANEL_DECLARE_EXCEPTION(EMCIDeviceError, Exception)
 
 // "Cannot play <file>: <reason>" keeps every media error in one readable form.
+// Every such error passes here, so here it is logged.
 inline EMCIDeviceError cannotPlay(const QString& path, const QString& reason) {
-    return EMCIDeviceError(QStringLiteral("Cannot play \"%1\": %2.").arg(path, reason));
+    EMCIDeviceError error(QStringLiteral("Cannot play \"%1\": %2.").arg(path, reason));
+    qCWarning(lcMedia).noquote() << error.Message();
+    return error;
 }

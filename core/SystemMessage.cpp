@@ -1,26 +1,16 @@
 #include "SystemMessage.h"
 
 #include <QCoreApplication>
-#include <QMessageBox>
 
 #include <mutex>
+
+#include "Log.h"
 
 namespace {
 
 std::mutex handlerMutex;
 SystemMessageHandler currentHandler;
-
-QMessageBox::Icon boxIcon(MessageIcon icon) {
-    switch (icon) {
-        case MessageIcon::Warning:
-            return QMessageBox::Warning;
-        case MessageIcon::Error:
-            return QMessageBox::Critical;
-        case MessageIcon::None:
-            break;
-    }
-    return QMessageBox::NoIcon;
-}
+SystemMessageHandler currentPresenter;
 
 }  // namespace
 
@@ -29,17 +19,20 @@ void setSystemMessageHandler(SystemMessageHandler handler) {
     currentHandler = std::move(handler);
 }
 
+void setSystemMessagePresenter(SystemMessageHandler presenter) {
+    std::lock_guard lock(handlerMutex);
+    currentPresenter = std::move(presenter);
+}
+
 void showSystemMessage(const QString& text, MessageIcon icon) {
     const QString title = QCoreApplication::applicationName();
+    qCInfo(lcPlayer).noquote() << "message:" << text.trimmed();
     SystemMessageHandler handler;
     {
         std::lock_guard lock(handlerMutex);
-        handler = currentHandler;
+        handler = currentHandler ? currentHandler : currentPresenter;
     }
     if (handler) {
         handler(title, text, icon);
-        return;
     }
-    QMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok);
-    box.exec();
 }
