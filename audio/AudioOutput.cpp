@@ -1,6 +1,7 @@
 #include "AudioOutput.h"
 
 #include "AlsaLibrary.h"
+#include "Log.h"
 #include "PulseLibrary.h"
 
 #include <algorithm>
@@ -18,6 +19,18 @@ namespace {
 using mixer::kOutputRate;
 
 constexpr size_t kBlockFrames = 4096;
+
+const char* backendName(AudioOutput::Backend backend) {
+    switch (backend) {
+        case AudioOutput::Backend::Pulse:
+            return "the sound server";
+        case AudioOutput::Backend::Alsa:
+            return "ALSA";
+        case AudioOutput::Backend::None:
+            break;
+    }
+    return "no backend";
+}
 // More than the sound server is ever asked to hold.
 constexpr size_t kMaxQueueFrames = 3 * kOutputRate;
 // A change is made for the first frame the device has not taken yet plus
@@ -253,9 +266,11 @@ int AudioOutput::cycle() {
     if (device_ && device_->state() == OutputDevice::State::Failed) {
         // A sound server that does not answer at the first sound: ALSA then.
         const bool probing = backend_ == Backend::None;
+        qCInfo(lcAudio) << "the output on" << backendName(backend_) << "failed";
         closeDevice();
         if (probing) {
             backend_ = Backend::Alsa;
+            qCInfo(lcAudio) << "no sound server answers: ALSA chosen";
         } else {
             retryAt_ = now + kRetry;
         }
@@ -264,6 +279,7 @@ int AudioOutput::cycle() {
     if (ready && !deviceOpen_) {
         if (backend_ == Backend::None)
             backend_ = Backend::Pulse;
+        qCInfo(lcAudio) << "device open on" << backendName(backend_);
         streamBase_ = clockNow();
         written_ = streamBase_;
         deviceOpen_ = true;
@@ -288,8 +304,10 @@ int AudioOutput::cycle() {
     }
     if (!device_ && now >= retryAt_) {
         openDevice();
-        if (!device_)
+        if (!device_) {
+            qCInfo(lcAudio) << "no device can be opened; playing on in silence and trying again";
             retryAt_ = now + kRetry;
+        }
     }
     if (ready) {
         publishClock(heard, true);
@@ -329,7 +347,12 @@ void AudioOutput::closeDevice() {
     if (deviceOpen_) {
         // Time goes on from what was heard last.
         publishClock(streamBase_ + device_->heard(), true);
-        underruns_ += device_->underruns();
+        const auto underruns = device_->underruns();
+        if (underruns > 0) {
+            qCWarning(lcAudio) << underruns << "underruns on" << backendName(backend_);
+        }
+        underruns_ += underruns;
+        qCInfo(lcAudio) << "device closed";
     }
     device_.reset();
     deviceOpen_ = false;
