@@ -8,6 +8,7 @@
 #include <array>
 
 #include "ErrorReport.h"
+#include "PlayerCore.h"
 #include "TForm1.h"
 
 namespace {
@@ -75,6 +76,6 @@ void TForm1::setUpKeysAndNames() {
 
 void TForm1::showSelectedScene() {
     for (int n = 1; n <= 8; ++n) {
-        sceneButtons(*this)[n - 1]->setChecked(n == CurrentScene);
+        sceneButtons(*this)[n - 1]->setChecked(n == Player->CurrentScene);
     }
 }

@@ -1,48 +1,45 @@
 #include "MediaControls.h"
 
-#include <QAbstractEventDispatcher>
 #include <QFileInfo>
 #include <QUrl>
 
 #include "ErrorReport.h"
 #include "Mpris.h"
+#include "PlayerCore.h"
 #include "TForm1.h"
 
-std::unique_ptr<Mpris> connectMediaControls(TForm1& form) {
-    // The play state the user sees is Button1's caption; Play and Stop act as
-    // a press of it would.
-    const auto playing = [&form] { return form.Button1->text() == QStringLiteral("Stop"); };
+std::unique_ptr<Mpris> connectMediaControls(PlayerCore& core, TForm1& window) {
+    // Play and Stop act as a press of the play button would.
     MprisHooks hooks;
-    hooks.play = [&form, playing] {
-        if (!playing()) {
-            runHandler([&form] { form.Button1Click(); });
+    hooks.play = [&core] {
+        if (!core.Playing()) {
+            runHandler([&core] { core.Button1Click(); });
         }
     };
-    hooks.stop = [&form, playing] {
-        if (playing()) {
-            runHandler([&form] { form.Button1Click(); });
+    hooks.stop = [&core] {
+        if (core.Playing()) {
+            runHandler([&core] { core.Button1Click(); });
         }
     };
-    hooks.select = [&form](int scene) {
-        if (scene != form.CurrentScene) {
-            runHandler([&form, scene] { form.SelectSound(static_cast<unsigned>(scene)); });
+    hooks.select = [&core](int scene) {
+        if (scene != core.CurrentScene) {
+            runHandler([&core, scene] { core.SelectSound(static_cast<unsigned>(scene)); });
         }
     };
-    hooks.raise = [&form] { form.comeForward(); };
-    hooks.quit = [&form] { runHandler([&form] { form.CloseProg(); }); };
-    hooks.playing = playing;
-    hooks.scene = [&form] { return form.CurrentScene.load(); };
-    hooks.title = [&form] { return form.SceneTitle; };
-    const QString icon = form.InstallDir + QStringLiteral("icons/verdanel-256.png");
+    hooks.raise = [&window] { window.comeForward(); };
+    hooks.quit = [&core] { runHandler([&core] { core.CloseProg(); }); };
+    hooks.playing = [&core] { return core.Playing(); };
+    hooks.scene = [&core] { return core.CurrentScene.load(); };
+    hooks.title = [&core] { return core.SceneTitle; };
+    const QString icon = core.InstallDir + QStringLiteral("icons/verdanel-256.png");
     if (QFileInfo::exists(icon)) {
         hooks.artUrl = QUrl::fromLocalFile(icon).toString();
     }
 
     auto mpris = std::make_unique<Mpris>(std::move(hooks));
     mpris->registerOn();
-    // The player changes only on the main thread, in its handlers: once the
-    // loop has nothing more to do, the controls report what changed, if anything.
-    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
-                     mpris.get(), &Mpris::refresh);
+    // The controls report what changed when the core says so.
+    QObject::connect(&core, &PlayerCore::playingChanged, mpris.get(), &Mpris::refresh);
+    QObject::connect(&core, &PlayerCore::sceneChanged, mpris.get(), &Mpris::refresh);
     return mpris;
 }

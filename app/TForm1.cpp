@@ -2,27 +2,19 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QCoreApplication>
+#include <QSignalBlocker>
 
+#include "ErrorReport.h"
+#include "MessageBox.h"
+#include "PlayerCore.h"
 #include "SingleInstance.h"
 #include "TrayIcon.h"
 #include "widgets/TrayMenu.h"
 
-#include "AudioOutput.h"
-#include "AutoOffFade.h"
-#include "ErrorReport.h"
-#include "MediaPlayer.h"
-#include "SSVolumeController.h"
-#include "WaveMixer.h"
-
-TForm1::TForm1(QString programDir, QWidget* parent)
-    : QWidget(parent),
-      LMDIniCtrl1(QString()),
-      ProgramDir(std::move(programDir)),
-      InstallDir(ProgramDir) {
+TForm1::TForm1(QString programDir, QWidget* parent) : QWidget(parent) {
     setupUi(this);
     setFixedSize(size());
-    setUpWindow();
+    setUpWindow(programDir);
 
     // The guard comes first: a second copy ends here, before it sets the
     // system volume, reads the settings, shows a tray icon or plays a sound.
@@ -38,51 +30,19 @@ TForm1::TForm1(QString programDir, QWidget* parent)
     for (QRadioButton* r : {RadioButton1, RadioButton2, RadioButton3, RadioButton4}) {
         AutoOffChoices->addButton(r);
     }
-
-    // The non-visual components, in the order the form description lists them,
-    // with their stored settings. The layers' writes only store their values
-    // while no mixer is attached.
-    WaveMixer1 = new TWaveMixer(this);
-    for (TSoundBuffer** layer : {&SoundBuffer1, &SoundBuffer2, &SoundBuffer3, &SoundBuffer4}) {
-        *layer = new TSoundBuffer(this);
-        (*layer)->setVolume(0);
-        (*layer)->setPanning(0);
-        (*layer)->setPosition(0);
-        (*layer)->setMuteOnDeactivate(false);
-        (*layer)->setSynchronous(false);
-        (*layer)->setWaveMixer(WaveMixer1);
-    }
-    ssVolumeController1 = new TssVolumeController(this);
-    ssVolumeController1->loaded();
-    MediaPlayer1 = new TMediaPlayer(this);
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(1000);
-    // It measures the scheduler's pauses, which must not end early: a coarse
-    // timer may fire 5 % ahead.
-    Timer1->setTimerType(Qt::PreciseTimer);
-    Timer2 = new QTimer(this);
-    Timer2->setInterval(1000);
-    workerCalls_ = new QueuedCalls(this);
-    abfThreadComponent1 = new ThreadComponent(this);
-    abfThreadComponent1->setOnExecute(
-        [this](const std::shared_ptr<WorkerRun>& run) { abfThreadComponent1Execute(run); });
+    Player = new PlayerCore(std::move(programDir), this);
     createTrayIcon();
-    // The description has been read: the mixer makes its device object.
-    WaveMixer1->Loaded();
-    autoOffFade_ = std::make_unique<AutoOffFade>(AudioOutput::instance().mixer());
-
-    // Message timers exist enabled from the form's creation.
-    Timer1->start();
-    Timer2->start();
-
+    connectCore();
     connectHandlers();
     setUpKeysAndNames();
-    runHandler([this] { FormCreate(); });
+    abfTrayIcon1->setVisible(true);
+    Button11->setText(QStringLiteral("About"));
+    runHandler([this] { Player->FormCreate(); });
 }
 
 TForm1::~TForm1() {
-    // The worker must not outlive the layers it plays nor the state it reads.
-    delete abfThreadComponent1;
+    // The player's worker must stop before the window's parts go.
+    delete Player;
 }
 
 void TForm1::connectHandlers() {
@@ -110,6 +70,7 @@ void TForm1::connectHandlers() {
 
     // Change events: raised by every change of state, also in code.
     connect(CheckBox2, &QCheckBox::toggled, this, handled(this, &TForm1::CheckBox2Change));
+    connect(CheckBox3, &QCheckBox::toggled, this, handled(this, &TForm1::CheckBox3Change));
     connect(CheckBox4, &QCheckBox::toggled, this, handled(this, &TForm1::CheckBox4Change));
     connect(CheckBox5, &QCheckBox::toggled, this, handled(this, &TForm1::CheckBox5Change));
     connect(PathEdit, &QLineEdit::textChanged, this, handled(this, &TForm1::PathEditChange));
@@ -128,11 +89,6 @@ void TForm1::connectHandlers() {
     choice(RadioButton3, &TForm1::RadioButton3Click);
     choice(RadioButton4, &TForm1::RadioButton4Click);
 
-    connect(MediaPlayer1, &TMediaPlayer::notified, this,
-            handled(this, &TForm1::MediaPlayer1Notify));
-    connect(Timer1, &QTimer::timeout, this, handled(this, &TForm1::Timer1Timer));
-    connect(Timer2, &QTimer::timeout, this, handled(this, &TForm1::Timer2Timer));
-
     connect(Show1, &QAction::triggered, this, handled(this, &TForm1::Show1Click));
     connect(Start, &QAction::triggered, this, handled(this, &TForm1::StartClick));
     connect(Stop, &QAction::triggered, this, handled(this, &TForm1::StopClick));
@@ -144,9 +100,65 @@ void TForm1::connectHandlers() {
     connect(abfOneInstance1, &TabfOneInstance::comeForwardRequested, this, &TForm1::comeForward);
 }
 
-void TForm1::Terminate() {
-    Terminated = true;
-    QCoreApplication::exit(0);
+// What the core changes, the window shows; set in code, the controls run no
+// handler of their own.
+void TForm1::connectCore() {
+    connect(Player, &PlayerCore::playingChanged, this, [this](bool playing) {
+        Button1->setText(playing ? QStringLiteral("Stop") : QStringLiteral("Start"));
+    });
+    connect(Player, &PlayerCore::sceneChanged, this, [this](int, const QString& title) {
+        LMDLabelFill1->setText(title);
+        showSelectedScene();
+    });
+    connect(Player, &PlayerCore::volumeChanged, this, [this](int volume) {
+        const QSignalBlocker blocker(TrackBar1);
+        TrackBar1->setValue(volume);
+    });
+    connect(Player, &PlayerCore::musicOnChanged, this, [this](bool on) {
+        const QSignalBlocker blocker(CheckBox2);
+        CheckBox2->setChecked(on);
+    });
+    connect(Player, &PlayerCore::optionsChanged, this, &TForm1::showOptions);
+    connect(Player, &PlayerCore::playlistChanged, this,
+            [this](int size) { Label17->setText(QString::number(size)); });
+    connect(Player, &PlayerCore::message, this, [](const QString& text) { showMessage(text); });
+    connect(Player, &PlayerCore::minimizeRequested, this, &TForm1::MinimizeApplication);
+    connect(Player, &PlayerCore::terminated, this, [this] { Terminated = true; });
+}
+
+void TForm1::showOptions() {
+    const auto set = [](QAbstractButton* box, bool checked) {
+        const QSignalBlocker blocker(box);
+        box->setChecked(checked);
+    };
+    set(CheckBox1, Player->AutoOffOn());
+    set(CheckBox3, Player->AutoPlay());
+    set(CheckBox4, Player->DefaultMusic());
+    set(CheckBox5, Player->CustomMusic());
+    if (PathEdit->text() != Player->CustomFolder()) {
+        const QSignalBlocker blocker(PathEdit);
+        PathEdit->setText(Player->CustomFolder());
+    }
+    // An exclusive group keeps one button checked; unchecking all needs it lifted.
+    AutoOffChoices->setExclusive(false);
+    QRadioButton* const choices[] = {RadioButton1, RadioButton2, RadioButton3, RadioButton4};
+    for (int i = 0; i < 4; ++i) {
+        set(choices[i], Player->AutoOffChoice() == i + 1);
+        choices[i]->setEnabled(Player->AutoOffChoicesEnabled());
+    }
+    AutoOffChoices->setExclusive(true);
+}
+
+void TForm1::setSecondLength(std::chrono::microseconds length) {
+    Player->setSecondLength(length);
+}
+
+void TForm1::SelectSound(unsigned scene) {
+    Player->SelectSound(scene);
+}
+
+void TForm1::CloseProg() {
+    Player->CloseProg();
 }
 
 // Every way of closing the window goes through CloseProg, so that the settings

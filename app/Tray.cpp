@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QIcon>
 
+#include "PlayerCore.h"
 #include "TForm1.h"
 #include "TrayIcon.h"
 #include "widgets/TrayMenu.h"
@@ -42,14 +43,30 @@ void TForm1::MinimizeApplication() {
 
 void TForm1::Show1Click() {
     abfTrayIcon1->RestoreApplication();
-    if (StartedHidden) {
+    if (Player->StartedHidden) {
         setWindowState(windowState() & ~Qt::WindowMinimized);
-        StartedHidden = false;
+        Player->StartedHidden = false;
     }
 }
 
 void TForm1::abfTrayIcon1DblClick() {
     Show1Click();
+}
+
+void TForm1::StartClick() {
+    Player->StartClick();
+}
+
+void TForm1::StopClick() {
+    Player->StopClick();
+}
+
+void TForm1::MusicOnClick() {
+    Player->MusicOnClick();
+}
+
+void TForm1::MusicOff1Click() {
+    Player->MusicOff1Click();
 }
 
 void TForm1::CloseClick() {

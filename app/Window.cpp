@@ -46,7 +46,7 @@ QRegion windowRegion() {
 
 }  // namespace
 
-void TForm1::setUpWindow() {
+void TForm1::setUpWindow(const QString& installDir) {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     // The taskbar and the window list show the window's title: the
     // application's, as the tray does.
@@ -66,9 +66,9 @@ void TForm1::setUpWindow() {
         setTextColour(w, CaptionColour);
     }
 
-    const QString folder = InstallDir.isEmpty()
+    const QString folder = installDir.isEmpty()
                                ? QCoreApplication::applicationDirPath() + QLatin1Char('/')
-                               : InstallDir;
+                               : installDir;
     const QString address = QStringLiteral(VERDANEL_WEB_ADDRESS);
     const QUrl url = address.isEmpty() ? QUrl::fromLocalFile(folder + QStringLiteral("Help.htm"))
                                        : QUrl(address);

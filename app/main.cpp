@@ -45,12 +45,12 @@ int main(int argc, char* argv[]) {
     QObject::connect(app.get(), &QGuiApplication::commitDataRequest, &form,
                      [&form] { form.close(); });
     // Auto-play at start has taken the window into the tray (or the taskbar).
-    if (!form.StartedHidden && !form.isVisible()) {
+    if (!form.core().StartedHidden && !form.isVisible()) {
         form.show();
     }
     // Nothing on screen needs the media controls: they register on the bus
     // once the loop runs, after the window has been mapped.
     std::unique_ptr<Mpris> mediaControls;
-    QTimer::singleShot(0, &form, [&] { mediaControls = connectMediaControls(form); });
+    QTimer::singleShot(0, &form, [&] { mediaControls = connectMediaControls(form.core(), form); });
     return QApplication::exec();
 }

@@ -12,12 +12,12 @@ verdanel_add_test(tray_form_test SOURCES tray_form_test.cpp LIBS verdanel_app)
 # The whole program, started as real processes from a program folder of the test's own.
 verdanel_add_test(program_desktop_test SOURCES program_desktop_test.cpp ENV desktop
                   LIBS verdanel_audio Qt6::Widgets)
-target_include_directories(program_desktop_test PRIVATE ${PROJECT_SOURCE_DIR}/app)
+target_include_directories(program_desktop_test PRIVATE ${PROJECT_SOURCE_DIR}/app ${PROJECT_SOURCE_DIR}/player)
 target_compile_definitions(program_desktop_test PRIVATE VERDANEL_PROGRAM="$<TARGET_FILE:verdanel>")
 add_dependencies(program_desktop_test verdanel)
 # The media controls of the whole program, on the display's private session bus.
 verdanel_add_test(program_mpris_test SOURCES program_mpris_test.cpp ENV desktop
                   LIBS verdanel_audio Qt6::Widgets)
-target_include_directories(program_mpris_test PRIVATE ${PROJECT_SOURCE_DIR}/app)
+target_include_directories(program_mpris_test PRIVATE ${PROJECT_SOURCE_DIR}/app ${PROJECT_SOURCE_DIR}/player)
 target_compile_definitions(program_mpris_test PRIVATE VERDANEL_PROGRAM="$<TARGET_FILE:verdanel>")
 add_dependencies(program_mpris_test verdanel)

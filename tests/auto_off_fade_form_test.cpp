@@ -41,7 +41,7 @@ protected:
         ASSERT_GT(full, 0.1);
         form->CheckBox1->click();
         form->RadioButton1->setChecked(true);
-        ASSERT_TRUE(form->AutoOffArmed);
+        ASSERT_TRUE(form->core().AutoOffArmed);
     }
     // The level of the output at the end of one more second.
     static double level() {
@@ -51,7 +51,7 @@ protected:
 
     void tick(int times) {
         for (int i = 0; i < times; ++i) {
-            form->Timer2Timer();
+            form->core().Timer2Timer();
         }
     }
 
@@ -60,21 +60,21 @@ protected:
 };
 
 TEST_F(AutoOffFadeForm, LastThirtySecondsFadeAndTheStopComesOnTime) {
-    const int systemVolume = form->ssVolumeController1->Volume();
+    const int systemVolume = form->core().ssVolumeController1->Volume();
     tick(Limit - AutoOffFade::FadeSeconds - 1);
     EXPECT_NEAR(level(), full, 1e-4);
     for (int elapsed = Limit - AutoOffFade::FadeSeconds; elapsed < Limit; ++elapsed) {
         tick(1);
-        ASSERT_EQ(form->AutoOffElapsed, elapsed);
+        ASSERT_EQ(form->core().AutoOffElapsed, elapsed);
         ASSERT_EQ(form->Button1->text(), "Stop");
         EXPECT_NEAR(level(), full * AutoOffFade::gainAt(Limit - elapsed - 1), 1e-3)
             << "at " << elapsed;
     }
-    EXPECT_EQ(form->ssVolumeController1->Volume(), systemVolume);
+    EXPECT_EQ(form->core().ssVolumeController1->Volume(), systemVolume);
 
     tick(1);
     EXPECT_EQ(form->Button1->text(), "Start");
-    EXPECT_FALSE(form->ScenePlaying);
+    EXPECT_FALSE(form->core().ScenePlaying);
     EXPECT_FALSE(form->CheckBox1->isChecked());
     // The next start plays at full level again.
     form->Button1Click();
@@ -111,7 +111,7 @@ TEST_F(AutoOffFadeForm, UserActionDuringTheFadeRestoresTheLevelAtOnce) {
             form->CheckBox1->click();
         }
         form->RadioButton1->setChecked(true);
-        form->ArmAutoOff();
+        form->core().ArmAutoOff();
         tick(Limit - 10);
         ASSERT_LT(level(), full * 0.2);
 

@@ -25,7 +25,7 @@ protected:
 
     void ticks(int n) {
         for (int i = 0; i < n; ++i) {
-            form->Timer2Timer();
+            form->core().Timer2Timer();
         }
     }
     bool playing() const { return form->Button1->text() == "Stop"; }
@@ -52,28 +52,28 @@ protected:
 
 TEST_F(AutoOff, StartsOffWithTimer2Running) {
     expectOff();
-    EXPECT_FALSE(form->AutoOffArmed);
-    EXPECT_TRUE(form->Timer2->isActive());
-    EXPECT_EQ(form->Timer2->interval(), 1000);
+    EXPECT_FALSE(form->core().AutoOffArmed);
+    EXPECT_TRUE(form->core().Timer2->isActive());
+    EXPECT_EQ(form->core().Timer2->interval(), 1000);
 }
 
 TEST_F(AutoOff, FifteenMinutesExpireOnThe900thCountedTick) {
     form->CheckBox1->click();
     EXPECT_EQ(choicesEnabled(), QList<bool>(4, true));
-    EXPECT_FALSE(form->AutoOffArmed);  // enabled alone arms nothing
+    EXPECT_FALSE(form->core().AutoOffArmed);  // enabled alone arms nothing
     form->RadioButton1->click();
-    EXPECT_TRUE(form->AutoOffArmed);
+    EXPECT_TRUE(form->core().AutoOffArmed);
     ticks(5);  // nothing plays: nothing counts
-    EXPECT_EQ(form->AutoOffElapsed, 0);
+    EXPECT_EQ(form->core().AutoOffElapsed, 0);
 
     form->Button1Click();
     ticks(899);
     EXPECT_TRUE(playing());
-    EXPECT_EQ(form->AutoOffElapsed, 899);
+    EXPECT_EQ(form->core().AutoOffElapsed, 899);
     ticks(1);
     EXPECT_FALSE(playing());
-    EXPECT_FALSE(form->ScenePlaying);
-    EXPECT_FALSE(form->Timer2->isActive());
+    EXPECT_FALSE(form->core().ScenePlaying);
+    EXPECT_FALSE(form->core().Timer2->isActive());
     expectOff();
 }
 
@@ -83,18 +83,18 @@ TEST_F(AutoOff, EveryStartAndSceneSwitchRestartsTheCount) {
     form->Button1Click();
     ticks(600);
     form->Button1Click();  // stop: the count stays, nothing counts
-    EXPECT_FALSE(form->Timer2->isActive());
-    EXPECT_EQ(form->AutoOffElapsed, 600);
+    EXPECT_FALSE(form->core().Timer2->isActive());
+    EXPECT_EQ(form->core().AutoOffElapsed, 600);
     form->Button1Click();
-    EXPECT_EQ(form->AutoOffElapsed, 0);
-    EXPECT_TRUE(form->Timer2->isActive());
+    EXPECT_EQ(form->core().AutoOffElapsed, 0);
+    EXPECT_TRUE(form->core().Timer2->isActive());
     ticks(1000);
     form->Button3Click();  // scene switch while playing
     EXPECT_TRUE(playing());
-    EXPECT_EQ(form->AutoOffElapsed, 0);
+    EXPECT_EQ(form->core().AutoOffElapsed, 0);
     ticks(1000);
     form->StartClick();  // tray "Start" while playing
-    EXPECT_EQ(form->AutoOffElapsed, 0);
+    EXPECT_EQ(form->core().AutoOffElapsed, 0);
     ticks(1799);
     EXPECT_TRUE(playing());
     ticks(1);
@@ -108,8 +108,8 @@ TEST_F(AutoOff, ChoosingAnotherDurationRestartsWithItsLimit) {
     ticks(800);
     form->RadioButton4->click();
     EXPECT_EQ(choicesChecked(), (QList<bool>{false, false, false, true}));
-    EXPECT_EQ(form->AutoOffLimit, 7200);
-    EXPECT_EQ(form->AutoOffElapsed, 0);
+    EXPECT_EQ(form->core().AutoOffLimit, 7200);
+    EXPECT_EQ(form->core().AutoOffElapsed, 0);
     ticks(7199);
     EXPECT_TRUE(playing());
     ticks(1);
@@ -123,8 +123,8 @@ TEST_F(AutoOff, UncheckingEnableCancelsAndPlaybackGoesOn) {
     ticks(100);
     form->CheckBox1->click();
     expectOff();
-    EXPECT_FALSE(form->AutoOffArmed);
-    EXPECT_FALSE(form->Timer2->isActive());
+    EXPECT_FALSE(form->core().AutoOffArmed);
+    EXPECT_FALSE(form->core().Timer2->isActive());
     ticks(5000);
     EXPECT_TRUE(playing());
     form->Button1Click();
@@ -148,17 +148,17 @@ TEST_F(AutoOff, ControlsRaiseTheirEventsOnlyAsTheFormExpects) {
     // Unchecking a duration in code runs no handler and disarms nothing.
     form->CheckBox1->click();
     form->RadioButton2->click();
-    EXPECT_TRUE(form->AutoOffArmed);
+    EXPECT_TRUE(form->core().AutoOffArmed);
     form->AutoOffChoices->setExclusive(false);
     form->RadioButton2->setChecked(false);
     form->AutoOffChoices->setExclusive(true);
-    EXPECT_TRUE(form->AutoOffArmed);
-    EXPECT_EQ(form->AutoOffLimit, 1800);
+    EXPECT_TRUE(form->core().AutoOffArmed);
+    EXPECT_EQ(form->core().AutoOffLimit, 1800);
     // The durations are one group.
     form->RadioButton3->click();
     form->RadioButton1->click();
     EXPECT_EQ(choicesChecked(), (QList<bool>{true, false, false, false}));
-    EXPECT_EQ(form->AutoOffLimit, 900);
+    EXPECT_EQ(form->core().AutoOffLimit, 900);
 }
 
 TEST_F(AutoOff, TheSliderHoldsItsRange) {

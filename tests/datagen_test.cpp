@@ -20,7 +20,7 @@
 #include <QTemporaryDir>
 
 #include "Wave.h"
-#include "app/HeaderFiller.h"
+#include "player/HeaderFiller.h"
 
 namespace fs = std::filesystem;
 

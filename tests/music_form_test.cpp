@@ -117,9 +117,9 @@ protected:
             writeFile(folder.file("Sonvire.INI"), ini);
         }
         form = std::make_unique<TForm1>(folder.path());
-        QObject::connect(form->MediaPlayer1, &TMediaPlayer::notified, [this] {
+        QObject::connect(form->core().MediaPlayer1, &TMediaPlayer::notified, [this] {
             ++notices;
-            started << form->MediaPlayer1->FileName();
+            started << form->core().MediaPlayer1->FileName();
         });
     }
 
@@ -131,21 +131,21 @@ protected:
         return path;
     }
 
-    bool scenePlays() const { return form->ScenePlaying; }
+    bool scenePlays() const { return form->core().ScenePlaying; }
     bool musicPlays() const {
-        return form->MusicPlaying && form->MediaPlayer1->Mode() == TMPModes::mpPlaying;
+        return form->core().MusicPlaying && form->core().MediaPlayer1->Mode() == TMPModes::mpPlaying;
     }
 
     // Plays out what the music has queued, block by block, as the output
     // would, until `done`; waits for the decoder rather than hearing gaps.
     void listenUntil(const std::function<bool()>& done) {
         while (!done()) {
-            if (!form->MusicPlaying) {
+            if (!form->core().MusicPlaying) {
                 ADD_FAILURE() << "the music stopped";
                 return;
             }
             QCoreApplication::processEvents();
-            if (form->MediaPlayer1->QueuedFrames() >= kBlock) {
+            if (form->core().MediaPlayer1->QueuedFrames() >= kBlock) {
                 const auto block = AudioOutput::instance().renderCapture(kBlock);
                 heard.insert(heard.end(), block.begin(), block.end());
             } else {
@@ -177,33 +177,33 @@ TEST_F(Music, RescansFollowTheIncludeBoxesAndThePathOnlyWhileTheOptionsAreOpen) 
     start();
     EXPECT_TRUE(messages.isEmpty());
     // Two entries keep their sorted order.
-    EXPECT_EQ(form->Playlist, QStringList({music("A.mp3"), music("b.wav")}));
+    EXPECT_EQ(form->core().Playlist, QStringList({music("A.mp3"), music("b.wav")}));
     EXPECT_EQ(form->Label17->text(), "2");
-    EXPECT_EQ(form->MediaPlayer1->FileName(), music("A.mp3"));
+    EXPECT_EQ(form->core().MediaPlayer1->FileName(), music("A.mp3"));
 
     // Options closed: changes do nothing.
     form->CheckBox5->setChecked(true);
     form->PathEdit->setText(folder.file("custom"));
-    EXPECT_EQ(form->Playlist.size(), 2);
+    EXPECT_EQ(form->core().Playlist.size(), 2);
 
     form->Button10Click();
     form->PathEdit->setText(folder.file("custom/"));  // custom included: rescans
-    QStringList sorted = form->Playlist;
+    QStringList sorted = form->core().Playlist;
     sorted.sort();
     EXPECT_EQ(sorted, QStringList({music("A.mp3"), music("b.wav"), folder.file("custom//c.mid")}));
     EXPECT_EQ(form->Label17->text(), "3");
-    EXPECT_EQ(form->MediaPlayer1->FileName(), form->Playlist.first());
-    EXPECT_EQ(form->PlaylistIndex, 0);
+    EXPECT_EQ(form->core().MediaPlayer1->FileName(), form->core().Playlist.first());
+    EXPECT_EQ(form->core().PlaylistIndex, 0);
 
     form->CheckBox4->setChecked(false);
-    EXPECT_EQ(form->Playlist, QStringList{folder.file("custom//c.mid")});
-    form->PlaylistIndex = 0;
+    EXPECT_EQ(form->core().Playlist, QStringList{folder.file("custom//c.mid")});
+    form->core().PlaylistIndex = 0;
 
     // A rescan that finds nothing keeps the current file.
     form->PathEdit->setText(folder.file("missing"));
-    EXPECT_TRUE(form->Playlist.isEmpty());
+    EXPECT_TRUE(form->core().Playlist.isEmpty());
     EXPECT_EQ(form->Label17->text(), "0");
-    EXPECT_EQ(form->MediaPlayer1->FileName(), folder.file("custom//c.mid"));
+    EXPECT_EQ(form->core().MediaPlayer1->FileName(), folder.file("custom//c.mid"));
     EXPECT_TRUE(messages.isEmpty());
 }
 
@@ -214,18 +214,18 @@ TEST_F(Music, EachFileIsHeardInPlaylistOrderAndTheLastOneReshuffles) {
     mediatest::encodeMp3(source, music("tone.mp3"));
     mediatest::writeFile(music("tune.mid"), mediatest::midiFile(3, 250000));
     start();
-    ASSERT_EQ(form->Playlist.size(), 3);
-    const QString first = form->MediaPlayer1->FileName();
+    ASSERT_EQ(form->core().Playlist.size(), 3);
+    const QString first = form->core().MediaPlayer1->FileName();
     const auto label = [](const QString& file) {
         return file.endsWith(".wav") ? 'W' : file.endsWith(".mp3") ? 'M' : 'I';
     };
 
     form->Button1Click();
-    QStringList order = form->Playlist;
+    QStringList order = form->core().Playlist;
     listenUntil([&] { return notices == 3; });
     // After the last entry, index 0 of the list as shuffled anew.
-    EXPECT_EQ(form->PlaylistIndex, 0);
-    EXPECT_EQ(form->MediaPlayer1->FileName(), form->Playlist.first());
+    EXPECT_EQ(form->core().PlaylistIndex, 0);
+    EXPECT_EQ(form->core().MediaPlayer1->FileName(), form->core().Playlist.first());
     listenUntil([&] { return notices == 4; });
     form->Button1Click();
     EXPECT_FALSE(musicPlays());
@@ -246,14 +246,14 @@ TEST_F(Music, TheLastEntryReshufflesTheWholeList) {
     }
     start();
     form->Button1Click();
-    const QStringList before = form->Playlist;
-    form->PlaylistIndex = 11;
-    form->ForceAdvance = true;
-    form->MediaPlayer1Notify();
-    EXPECT_EQ(form->PlaylistIndex, 0);
-    EXPECT_EQ(form->MediaPlayer1->FileName(), form->Playlist.first());
-    EXPECT_NE(form->Playlist, before);  // one chance in 479001600 of the same order
-    QStringList a = form->Playlist;
+    const QStringList before = form->core().Playlist;
+    form->core().PlaylistIndex = 11;
+    form->core().ForceAdvance = true;
+    form->core().MediaPlayer1Notify();
+    EXPECT_EQ(form->core().PlaylistIndex, 0);
+    EXPECT_EQ(form->core().MediaPlayer1->FileName(), form->core().Playlist.first());
+    EXPECT_NE(form->core().Playlist, before);  // one chance in 479001600 of the same order
+    QStringList a = form->core().Playlist;
     QStringList b = before;
     a.sort();
     b.sort();
@@ -268,9 +268,9 @@ TEST_F(Music, AFileThatFailsToOpenShowsItsErrorAndLeavesTheMusicOff) {
     listenUntil([&] { return notices == 1; });
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains(music("b.mp3"))) << errors[0].toStdString();
-    EXPECT_FALSE(form->MusicPlaying);
-    EXPECT_EQ(form->PlaylistIndex, 1);
-    EXPECT_EQ(form->MediaPlayer1->FileName(), music("b.mp3"));
+    EXPECT_FALSE(form->core().MusicPlaying);
+    EXPECT_EQ(form->core().PlaylistIndex, 1);
+    EXPECT_EQ(form->core().MediaPlayer1->FileName(), music("b.mp3"));
     EXPECT_TRUE(scenePlays());
 
     // The next start tries the same file; the tray's Start has not started
@@ -278,7 +278,7 @@ TEST_F(Music, AFileThatFailsToOpenShowsItsErrorAndLeavesTheMusicOff) {
     form->Stop->trigger();
     form->Start->trigger();
     EXPECT_EQ(errors.size(), 2);
-    EXPECT_FALSE(form->MusicPlaying);
+    EXPECT_FALSE(form->core().MusicPlaying);
     EXPECT_FALSE(scenePlays());
     EXPECT_EQ(form->Button1->text(), "Stop");
 }
@@ -317,12 +317,12 @@ TEST_F(Music, PiecesThatEndAtOnceAdvanceOnceAndAPlaylistOfOnlySuchStops) {
         } else {
             QElapsedTimer limit;
             limit.start();
-            while (form->MusicPlaying && limit.elapsed() < 20000) {
+            while (form->core().MusicPlaying && limit.elapsed() < 20000) {
                 QCoreApplication::processEvents();
                 std::this_thread::yield();
             }
             QCoreApplication::processEvents();
-            EXPECT_FALSE(form->MusicPlaying);
+            EXPECT_FALSE(form->core().MusicPlaying);
             EXPECT_EQ(notices, c.notices);
             ASSERT_EQ(errors.size(), 1);
             EXPECT_TRUE(errors[0].contains("holds no sound")) << errors[0].toStdString();
@@ -356,7 +356,7 @@ TEST_F(Music, StartsAndStopsWithTheSceneAndTheAutoOffTimer) {
         SCOPED_TRACE(s.name);
         s.action();
         EXPECT_EQ(musicPlays(), s.playing);
-        EXPECT_EQ(form->MusicPlaying, s.playing);
+        EXPECT_EQ(form->core().MusicPlaying, s.playing);
     }
     EXPECT_TRUE(scenePlays());
 
@@ -365,13 +365,13 @@ TEST_F(Music, StartsAndStopsWithTheSceneAndTheAutoOffTimer) {
     form->RadioButton1->click();
     form->Button1Click();
     for (int i = 0; i < 899; ++i) {
-        form->Timer2Timer();
+        form->core().Timer2Timer();
     }
     EXPECT_TRUE(musicPlays());
-    form->Timer2Timer();
-    EXPECT_FALSE(form->MusicPlaying);
+    form->core().Timer2Timer();
+    EXPECT_FALSE(form->core().MusicPlaying);
     EXPECT_FALSE(scenePlays());
-    EXPECT_EQ(form->MediaPlayer1->Mode(), TMPModes::mpNotReady);
+    EXPECT_EQ(form->core().MediaPlayer1->Mode(), TMPModes::mpNotReady);
     EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
 }
 
@@ -381,8 +381,8 @@ TEST_F(Music, EnableWhileIdleStartsNothingUntilTheNextStart) {
     form->CheckBox2->click();
     EXPECT_TRUE(form->CheckBox2->isChecked());
     form->MusicOnClick();
-    EXPECT_FALSE(form->MusicPlaying);
-    EXPECT_EQ(form->MediaPlayer1->Mode(), TMPModes::mpNotReady);
+    EXPECT_FALSE(form->core().MusicPlaying);
+    EXPECT_EQ(form->core().MediaPlayer1->Mode(), TMPModes::mpNotReady);
     form->Button1Click();
     EXPECT_TRUE(musicPlays());
 }
@@ -394,30 +394,30 @@ TEST_F(Music, ALateNoticeOfAStoppedPlayDoesNotAdvance) {
     // Custom files included: the first notice after a start would advance.
     start("[sys]\nDefaultMusic=Off\nCustomMusic=On\nMusicPath=" + folder.file("custom").toUtf8() +
           "\n");
-    const QString first = form->Playlist.first();
+    const QString first = form->core().Playlist.first();
     form->Button1Click();
-    EXPECT_TRUE(form->ForceAdvance);
+    EXPECT_TRUE(form->core().ForceAdvance);
     form->Button1Click();
     deliverNotices(1);
-    EXPECT_FALSE(form->MusicPlaying);
-    EXPECT_EQ(form->PlaylistIndex, 0);
-    EXPECT_EQ(form->MediaPlayer1->FileName(), first);
+    EXPECT_FALSE(form->core().MusicPlaying);
+    EXPECT_EQ(form->core().PlaylistIndex, 0);
+    EXPECT_EQ(form->core().MediaPlayer1->FileName(), first);
     // Nor does the notice of a play that ended just before the stop.
-    form->MediaPlayer1Notify();
-    EXPECT_FALSE(form->MusicPlaying);
-    EXPECT_EQ(form->PlaylistIndex, 0);
+    form->core().MediaPlayer1Notify();
+    EXPECT_FALSE(form->core().MusicPlaying);
+    EXPECT_EQ(form->core().PlaylistIndex, 0);
 
     // A keystroke in the path while music plays restarts it at the new entry 0,
     // and stays there when the cut play's notice comes in.
     form->Button10Click();
     form->Button1Click();
     form->PathEdit->setText(folder.file("custom/"));
-    const QString entry0 = form->Playlist.first();
+    const QString entry0 = form->core().Playlist.first();
     deliverNotices(2);
     EXPECT_TRUE(musicPlays());
-    EXPECT_EQ(form->PlaylistIndex, 0);
-    EXPECT_EQ(form->MediaPlayer1->FileName(), entry0);
-    EXPECT_TRUE(form->ForceAdvance);
+    EXPECT_EQ(form->core().PlaylistIndex, 0);
+    EXPECT_EQ(form->core().MediaPlayer1->FileName(), entry0);
+    EXPECT_TRUE(form->core().ForceAdvance);
 }
 
 QByteArray readBytes(const QString& path) {
@@ -429,19 +429,19 @@ TEST_F(Music, OptionsOkStoresTheOptionsAndKeepsTheStoredPathWhenTheFieldIsEmpty)
     wav(custom("a.wav"), 30);
     start("[sys]\nDefaultMusic=Off\nCustomMusic=On\nMusicPath=" + folder.file("custom").toUtf8() +
           "\n");
-    ASSERT_EQ(form->Playlist.size(), 1);
+    ASSERT_EQ(form->core().Playlist.size(), 1);
     EXPECT_TRUE(form->CheckBox2->isChecked());
     form->Button10Click();
     form->CheckBox3->setChecked(true);
     form->PathEdit->clear();  // rescans: nothing left
-    ASSERT_TRUE(form->Playlist.isEmpty());
+    ASSERT_TRUE(form->core().Playlist.isEmpty());
 
     form->LMDMMButton2->click();
     // OK included the default folder, found it empty too, and switched the music off.
     EXPECT_TRUE(form->CheckBox4->isChecked());
     EXPECT_FALSE(form->CheckBox2->isChecked());
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
-    EXPECT_FALSE(form->OptionsOpen);
+    EXPECT_FALSE(form->core().OptionsOpen);
     EXPECT_EQ(form->LMDNoteBook1->currentWidget(), form->LMDNoteBookPage1);
     EXPECT_EQ(readBytes(folder.file("Sonvire.INI")),
               "[sys]\nDefaultMusic=On\nCustomMusic=On\nMusicPath=" +
@@ -473,10 +473,10 @@ TEST_F(Music, OptionsOkWithAnEmptyPlaylistIncludesTheDefaultFolder) {
     form->Button10Click();
     form->CheckBox5->setChecked(true);
     form->CheckBox4->setChecked(false);  // the custom path is empty
-    ASSERT_TRUE(form->Playlist.isEmpty());
+    ASSERT_TRUE(form->core().Playlist.isEmpty());
     form->Button1Click();
     form->LMDMMButton2->click();
-    EXPECT_EQ(form->Playlist, QStringList{music("a.wav")});
+    EXPECT_EQ(form->core().Playlist, QStringList{music("a.wav")});
     EXPECT_EQ(form->Label17->text(), "1");
     EXPECT_TRUE(form->CheckBox2->isChecked());
     EXPECT_TRUE(musicPlays());  // a scene plays: the rescan started the music
@@ -508,7 +508,7 @@ TEST_F(Music, AFirstStartWithTheDefaultPiecesShowsNoMessage) {
     start();
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
     EXPECT_TRUE(form->CheckBox2->isChecked());
-    QStringList playlist = form->Playlist;
+    QStringList playlist = form->core().Playlist;
     playlist.sort();
     expected.sort();
     EXPECT_EQ(playlist, expected);

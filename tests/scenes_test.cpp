@@ -42,7 +42,7 @@ protected:
             EXPECT_EQ(readBytes(folder.file(name)), scrambled(makeWave(4410))) << name;
         }
     }
-    int systemVolume() { return form->ssVolumeController1->Volume(); }
+    int systemVolume() { return form->core().ssVolumeController1->Volume(); }
 
     ProgramFolder folder;
     QStringList errors;
@@ -53,7 +53,7 @@ protected:
 
 TEST_F(Scenes, EachSceneRemembersItsSystemVolume) {
     // Scene 1 has no stored volume: it takes the level the user had at start.
-    EXPECT_NEAR(systemVolume(), std::clamp(form->SavedSystemVolume, 30, 100), 1);
+    EXPECT_NEAR(systemVolume(), std::clamp(form->core().SavedSystemVolume, 30, 100), 1);
     form->TrackBar1->setValue(55);
     EXPECT_NEAR(systemVolume(), 55, 1);
     form->Button3Click();
@@ -66,7 +66,7 @@ TEST_F(Scenes, EachSceneRemembersItsSystemVolume) {
     EXPECT_EQ(form->TrackBar1->value(), 30);
     EXPECT_NEAR(systemVolume(), 30, 1);
     form->Button2Click();
-    EXPECT_EQ(form->SceneVolumes[3], 30);
+    EXPECT_EQ(form->core().SceneVolumes[3], 30);
     form->Button2Click();  // the current scene's button does nothing
     EXPECT_EQ(form->TrackBar1->value(), 55);
     EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
@@ -77,30 +77,30 @@ TEST_F(Scenes, EverySelectionLeavesTheFilesStoredAndTheLayersSet) {
         SCOPED_TRACE(scene);
         form->SelectSound(scene);
         expectStoredForm();
-        EXPECT_EQ(form->LMDLabelFill1->text(), form->SceneTitle);
+        EXPECT_EQ(form->LMDLabelFill1->text(), form->core().SceneTitle);
     }
     // Scene 1 after scene 5: the jungle layers keep their data, silent and centred.
     form->SelectSound(5);
     form->SelectSound(1);
-    for (TSoundBuffer* layer : {form->SoundBuffer3, form->SoundBuffer4}) {
+    for (TSoundBuffer* layer : {form->core().SoundBuffer3, form->core().SoundBuffer4}) {
         EXPECT_TRUE(layer->HasWaveData());
         EXPECT_EQ(layer->Volume(), 0);
         EXPECT_EQ(layer->Panning(), 0);
     }
-    EXPECT_EQ(form->SoundBuffer2->Volume(), -2500);
-    EXPECT_TRUE(form->PanEvents);
+    EXPECT_EQ(form->core().SoundBuffer2->Volume(), -2500);
+    EXPECT_TRUE(form->core().PanEvents);
     // Scene 8 after scene 1: the timing stays, the base is 4 dB quieter.
     form->SelectSound(8);
-    EXPECT_EQ(form->EventMinSecs, 10);
-    EXPECT_EQ(form->EventMaxSecs, 30);
-    EXPECT_EQ(form->EventBurstMax, 4);
-    EXPECT_FALSE(form->PanEvents);
-    EXPECT_EQ(form->SoundBuffer1->Volume(), -400);
+    EXPECT_EQ(form->core().EventMinSecs, 10);
+    EXPECT_EQ(form->core().EventMaxSecs, 30);
+    EXPECT_EQ(form->core().EventBurstMax, 4);
+    EXPECT_FALSE(form->core().PanEvents);
+    EXPECT_EQ(form->core().SoundBuffer1->Volume(), -400);
     // Scene 3 after scene 1: no volume, no panning.
     form->SelectSound(1);
     form->SelectSound(3);
-    EXPECT_EQ(form->SoundBuffer2->Volume(), 0);
-    EXPECT_FALSE(form->PanEvents);
+    EXPECT_EQ(form->core().SoundBuffer2->Volume(), 0);
+    EXPECT_FALSE(form->core().PanEvents);
     EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
 }
 
@@ -111,8 +111,8 @@ TEST_F(Scenes, AFailedSelectionWhilePlayingLeavesTheButtonTruthful) {
     form->Button3->click();
     EXPECT_EQ(errors, QStringList{"Cannot open file " + path});
     EXPECT_EQ(form->Button1->text(), "Start");
-    EXPECT_FALSE(form->ScenePlaying);
-    EXPECT_EQ(form->CurrentScene, 2);
+    EXPECT_FALSE(form->core().ScenePlaying);
+    EXPECT_EQ(form->core().CurrentScene, 2);
     // The restored file of the row keeps its standard tags until the next good selection.
     EXPECT_EQ(readBytes(folder.file("DATA/H000.001")), makeWave(4410));
 }

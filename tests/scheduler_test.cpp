@@ -61,9 +61,9 @@ protected:
         form = std::make_unique<TForm1>(folder->path());
         form->setSecondLength(second);
         secondUs = static_cast<int>(second.count());
-        QObject::connect(form->Timer1, &QTimer::timeout, [this] {
-            if (form->Timer1->interval() != 1000) {
-                pauses.push_back(form->Timer1->interval() * 1000 / secondUs);
+        QObject::connect(form->core().Timer1, &QTimer::timeout, [this] {
+            if (form->core().Timer1->interval() != 1000) {
+                pauses.push_back(form->core().Timer1->interval() * 1000 / secondUs);
                 bursts.emplace_back();
             }
         });
@@ -109,7 +109,7 @@ protected:
         form->SelectSound(static_cast<unsigned>(scene));
         // A worker stopped during a pause leaves Timer1 ticking at that
         // pause's length: those ticks are not the next scene's pauses.
-        form->Timer1->stop();
+        form->core().Timer1->stop();
         pauses.clear();
         bursts.clear();
     }
@@ -195,11 +195,11 @@ TEST_F(Scheduler, EachScenePlaysItsLayersPausesBurstsAndPans) {
 TEST_F(Scheduler, SceneEightLoopsTheBaseAloneAndStopStopsIt) {
     start();
     select(8);
-    EXPECT_EQ(form->SoundBuffer1->Volume(), -400);
+    EXPECT_EQ(form->core().SoundBuffer1->Volume(), -400);
     form->Button1Click();
     const std::vector<float> out = render();
     EXPECT_NEAR(out[0], BaseLevel * gain(-400), 1e-4);
-    EXPECT_EQ(form->abfThreadComponent1->Current(), nullptr);
+    EXPECT_EQ(form->core().abfThreadComponent1->Current(), nullptr);
     form->Button1Click();
     expectSilence(30);
 }
@@ -207,7 +207,7 @@ TEST_F(Scheduler, SceneEightLoopsTheBaseAloneAndStopStopsIt) {
 TEST_F(Scheduler, StopDuringAPauseSilencesEverythingAtOnce) {
     start();
     form->Button1Click();
-    while (!(form->Timer1->isActive() && form->Timer1->interval() != 1000)) {
+    while (!(form->core().Timer1->isActive() && form->core().Timer1->interval() != 1000)) {
         pump();
     }
     EXPECT_GT(std::abs(render()[0]), 0.0f);  // the base loops
@@ -224,9 +224,9 @@ TEST_F(Scheduler, StopWhileWaitingForTheEventLayerReturnsAtOnce) {
     while (pauses.size() < 2) {
         QCoreApplication::processEvents();
     }
-    EXPECT_TRUE(form->SoundBuffer2->IsPlaying());
+    EXPECT_TRUE(form->core().SoundBuffer2->IsPlaying());
     form->Button1Click();
-    EXPECT_FALSE(form->SoundBuffer2->IsPlaying());
+    EXPECT_FALSE(form->core().SoundBuffer2->IsPlaying());
     expectSilence(30);
 }
 
@@ -265,10 +265,10 @@ TEST_F(Scheduler, Timer1NeverEndsAPauseEarlyInRealTime) {
     for (const int ms : {1000, 1500, 2000}) {
         bool ticked = false;
         const QMetaObject::Connection tick =
-            QObject::connect(form->Timer1, &QTimer::timeout, [&ticked] { ticked = true; });
+            QObject::connect(form->core().Timer1, &QTimer::timeout, [&ticked] { ticked = true; });
         QElapsedTimer clock;
         clock.start();
-        form->Timer1->start(ms);
+        form->core().Timer1->start(ms);
         while (!ticked) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }

@@ -86,7 +86,7 @@ TEST_F(Soak, RandomActionsLeaveNoErrorNoSoundAfterStopAndNoGrowth) {
         [&] { form->CheckBox1->click(); },
         [&] { form->RadioButton1->setChecked(true); },
         [&] { form->RadioButton4->setChecked(true); },
-        [&] { form->Timer2Timer(); },
+        [&] { form->core().Timer2Timer(); },
         [&] { form->TrackBar1->setValue(30 + static_cast<int>(random() % 71)); },
         [&] { form->MinButtonClick(); },
         [&] { form->Show1Click(); },
@@ -107,15 +107,15 @@ TEST_F(Soak, RandomActionsLeaveNoErrorNoSoundAfterStopAndNoGrowth) {
         if (i == actions / 10) {
             startKiB = memoryKiB();
         }
-        if (!form->ScenePlaying && !form->MusicPlaying && i % 50 == 0) {
+        if (!form->core().ScenePlaying && !form->core().MusicPlaying && i % 50 == 0) {
             for (float s : AudioOutput::instance().renderCapture(512)) {
                 ASSERT_EQ(s, 0.0f)
                     << "sound after a stop, action " << i << " media "
-                    << int(form->MediaPlayer1->Mode()) << " layer1 "
-                    << form->SoundBuffer1->IsPlaying() << " steps "
-                    << ::testing::PrintToString(done) << " scene " << form->CurrentScene
-                    << " layers " << form->SoundBuffer2->IsPlaying()
-                    << form->SoundBuffer3->IsPlaying() << form->SoundBuffer4->IsPlaying();
+                    << int(form->core().MediaPlayer1->Mode()) << " layer1 "
+                    << form->core().SoundBuffer1->IsPlaying() << " steps "
+                    << ::testing::PrintToString(done) << " scene " << form->core().CurrentScene
+                    << " layers " << form->core().SoundBuffer2->IsPlaying()
+                    << form->core().SoundBuffer3->IsPlaying() << form->core().SoundBuffer4->IsPlaying();
             }
         }
     }

@@ -49,25 +49,25 @@ TEST_F(Startup, DefaultsWithoutSettingsAndTheFirstCloseWritesThem) {
     start();
     EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
     EXPECT_EQ(messages.last(), NoMusic);
-    EXPECT_EQ(form->CurrentScene, 1);
+    EXPECT_EQ(form->core().CurrentScene, 1);
     EXPECT_EQ(form->LMDLabelFill1->text(), "Tranquil Stream");
     EXPECT_EQ(form->Button1->text(), "Start");
     EXPECT_EQ(form->Button11->text(), "About");
     for (int n = 1; n <= 8; ++n) {
-        EXPECT_EQ(form->SceneVolumes[n], form->SavedSystemVolume);
+        EXPECT_EQ(form->core().SceneVolumes[n], form->core().SavedSystemVolume);
     }
     EXPECT_TRUE(form->CheckBox4->isChecked());
     EXPECT_FALSE(form->CheckBox5->isChecked());
     EXPECT_FALSE(form->CheckBox3->isChecked());
-    EXPECT_TRUE(form->MusicFolders[1].isEmpty());
-    EXPECT_EQ(form->MusicFolders[0], folder.path() + "Music");
+    EXPECT_TRUE(form->core().MusicFolders[1].isEmpty());
+    EXPECT_EQ(form->core().MusicFolders[0], folder.path() + "Music");
     EXPECT_FALSE(QFile::exists(ini()));
 
     form->CloseProg();
     EXPECT_TRUE(form->Terminated);
     const QString written = QString::fromUtf8(readBytes(ini()));
     EXPECT_TRUE(written.startsWith(
-        "[sys]\nSelection=1\nVol1=" + QString::number(form->SavedSystemVolume) + "\n"))
+        "[sys]\nSelection=1\nVol1=" + QString::number(form->core().SavedSystemVolume) + "\n"))
         << written.toStdString();
     EXPECT_TRUE(written.contains("\nVol8=")) << written.toStdString();
     EXPECT_TRUE(written.contains("\nMusic=")) << written.toStdString();
@@ -98,8 +98,8 @@ TEST_F(Startup, SettingsEdgeCases) {
         writeFile(ini(), c.ini);
         start();
         EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
-        EXPECT_EQ(form->CurrentScene, c.scene);
-        const int slider = c.slider < 0 ? std::clamp(form->SavedSystemVolume, 30, 100) : c.slider;
+        EXPECT_EQ(form->core().CurrentScene, c.scene);
+        const int slider = c.slider < 0 ? std::clamp(form->core().SavedSystemVolume, 30, 100) : c.slider;
         EXPECT_EQ(form->TrackBar1->value(), slider);
         EXPECT_EQ(form->CheckBox3->isChecked(), c.autoPlay);
         EXPECT_TRUE(form->CheckBox4->isChecked() || form->CheckBox5->isChecked());
@@ -145,6 +145,6 @@ TEST_F(Startup, UnwritableSettingsKeepTheProgramOpen) {
     EXPECT_EQ(errors, QStringList{"Unable to write to " + ini()});
     EXPECT_FALSE(form->Terminated);
     EXPECT_EQ(form->Button1->text(), "Stop");  // the caption stays; the scene is stopped
-    EXPECT_FALSE(form->ScenePlaying);
+    EXPECT_FALSE(form->core().ScenePlaying);
     EXPECT_EQ(readBytes(ini()), "[sys]\nSelection=2\n");
 }

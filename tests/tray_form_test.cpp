@@ -55,11 +55,11 @@ protected:
     }
 
     bool musicPlaying() const {
-        return form->MusicPlaying && form->MediaPlayer1->Mode() == TMPModes::mpPlaying;
+        return form->core().MusicPlaying && form->core().MediaPlayer1->Mode() == TMPModes::mpPlaying;
     }
 
     bool scenePlaying() const {
-        return form->ScenePlaying && waitFor([this] { return form->SoundBuffer1->IsPlaying(); });
+        return form->core().ScenePlaying && waitFor([this] { return form->core().SoundBuffer1->IsPlaying(); });
     }
 
     ProgramFolder folder;
@@ -130,7 +130,7 @@ TEST_F(TrayForm, HideAndShowStateTable) {
         EXPECT_EQ(windowOf(*form), c.to);
         EXPECT_TRUE(form->abfTrayIcon1->Visible());
         // Hiding leaves the sound as it was.
-        EXPECT_TRUE(form->SoundBuffer1->IsPlaying());
+        EXPECT_TRUE(form->core().SoundBuffer1->IsPlaying());
         EXPECT_EQ(form->Button1->text(), "Stop");
     }
 }
@@ -142,7 +142,7 @@ TEST_F(TrayForm, AutoPlayAtStartThenShow) {
         setTrayAvailableDefault(tray);
         start("[sys]\nSelection=8\nAutoPlay=On\n");
         EXPECT_EQ(windowOf(*form), tray ? Window::InTray : Window::OnTaskbar);
-        EXPECT_TRUE(form->StartedHidden);
+        EXPECT_TRUE(form->core().StartedHidden);
         EXPECT_EQ(form->Button1->text(), "Stop");
         EXPECT_TRUE(scenePlaying());
         EXPECT_TRUE(musicPlaying());
@@ -150,9 +150,9 @@ TEST_F(TrayForm, AutoPlayAtStartThenShow) {
 
         form->Show1->trigger();
         EXPECT_EQ(windowOf(*form), Window::Shown);
-        EXPECT_FALSE(form->StartedHidden);
+        EXPECT_FALSE(form->core().StartedHidden);
         EXPECT_EQ(form->LMDNoteBook1->currentWidget(), form->LMDNoteBookPage1);
-        EXPECT_TRUE(form->SoundBuffer1->IsPlaying());
+        EXPECT_TRUE(form->core().SoundBuffer1->IsPlaying());
         form.reset();
     }
     setTrayAvailableDefault(std::nullopt);
@@ -165,7 +165,7 @@ TEST_F(TrayForm, DoubleClickClearsStartedHidden) {
     ASSERT_EQ(windowOf(*form), Window::InTray);
     form->abfTrayIcon1->DoubleClick();
     EXPECT_EQ(windowOf(*form), Window::Shown);
-    EXPECT_FALSE(form->StartedHidden);
+    EXPECT_FALSE(form->core().StartedHidden);
     form->abfTrayIcon1->DoubleClick();
     EXPECT_EQ(windowOf(*form), Window::InTray);
 }
@@ -181,12 +181,12 @@ TEST_F(TrayForm, MenuWorksWhileHidden) {
     EXPECT_TRUE(scenePlaying());
     form->Stop->trigger();
     EXPECT_EQ(form->Button1->text(), "Start");
-    EXPECT_FALSE(form->ScenePlaying);
-    EXPECT_FALSE(form->SoundBuffer1->IsPlaying());
+    EXPECT_FALSE(form->core().ScenePlaying);
+    EXPECT_FALSE(form->core().SoundBuffer1->IsPlaying());
     form->Start->trigger();
     form->MusicOff1->trigger();
     EXPECT_FALSE(form->CheckBox2->isChecked());
-    EXPECT_FALSE(form->MusicPlaying);
+    EXPECT_FALSE(form->core().MusicPlaying);
     EXPECT_TRUE(scenePlaying());
     form->MusicOn->trigger();
     EXPECT_TRUE(form->CheckBox2->isChecked());
@@ -211,7 +211,7 @@ TEST_F(TrayForm, SecondCopyWarnsAndEndsBeforeStartUp) {
     EXPECT_TRUE(second.Terminated);
     EXPECT_EQ(warnings, QStringList{"Verdanel|Program already running !|warning"});
     EXPECT_EQ(second.abfTrayIcon1, nullptr);
-    EXPECT_EQ(second.ssVolumeController1, nullptr);
+    EXPECT_FALSE(second.hasPlayer());  // nor a volume controller, nor a sound
     EXPECT_FALSE(second.isVisible());
     QFile file(folder.file("Sonvire.INI"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

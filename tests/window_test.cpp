@@ -238,7 +238,7 @@ TEST_F(Window, KeysChooseScenesOpenHelpAndClose) {
     };
     EXPECT_EQ(checkedScene(), 1);
     QTest::keyClick(form.get(), Qt::Key_3);
-    EXPECT_EQ(form->CurrentScene, 3);
+    EXPECT_EQ(form->core().CurrentScene, 3);
     EXPECT_EQ(checkedScene(), 3);
     EXPECT_EQ(form->Button4->currentFace(), SkinButton::Face::Down);
     QAccessibleInterface* selected = QAccessible::queryAccessibleInterface(form->Button4);
@@ -255,7 +255,7 @@ TEST_F(Window, KeysChooseScenesOpenHelpAndClose) {
     // Off the main page the digits choose nothing.
     form->Button10->click();
     QTest::keyClick(form.get(), Qt::Key_5);
-    EXPECT_EQ(form->CurrentScene, 2);
+    EXPECT_EQ(form->core().CurrentScene, 2);
     form->LMDMMButton2->click();
 
     QTest::keyClick(form.get(), Qt::Key_F1);
@@ -315,7 +315,7 @@ TEST_F(Window, PagesAndTitleButtonsFollowTheNavigation) {
         EXPECT_EQ(form->HelpButton->isVisible(), s.help) << s.action;
         EXPECT_EQ(form->MinButton->isVisible(), s.hide) << s.action;
         EXPECT_EQ(form->CloseButton->isVisible(), s.close) << s.action;
-        EXPECT_EQ(form->OptionsOpen, s.optionsOpen) << s.action;
+        EXPECT_EQ(form->core().OptionsOpen, s.optionsOpen) << s.action;
     }
 }
 

@@ -6,7 +6,7 @@
 #include "DataFile.h"
 #include "Mastering.h"
 #include "Sounds.h"
-#include "app/SceneCatalogue.h"
+#include "player/SceneCatalogue.h"
 
 namespace datagen {
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "app/HeaderFiller.h"
+#include "player/HeaderFiller.h"
 
 namespace datagen {
 

@@ -145,8 +145,8 @@ std::vector<Bed> checkScenes(const QString& programDir) {
     }
     setMessageHandler([](const QString&) {});
     TForm1 form(copy.path() + QLatin1Char('/'));
-    TSoundBuffer* layers[] = {form.SoundBuffer1, form.SoundBuffer2, form.SoundBuffer3,
-                              form.SoundBuffer4};
+    TSoundBuffer* layers[] = {form.core().SoundBuffer1, form.core().SoundBuffer2, form.core().SoundBuffer3,
+                              form.core().SoundBuffer4};
     std::vector<Bed> beds;
     std::printf("%-20s %-9s %9s %9s %9s %9s %9s %9s\n", "scene", "layer", "integr.", "median",
                 "loudest", "over bed", "peak", "file pk");

@@ -1,67 +1,59 @@
 // The background music playlist.
-#include "ChangeEvent.h"
+#include "Log.h"
 #include "MediaError.h"
 #include "MediaPlayer.h"
-#include "MessageBox.h"
 #include "MusicPlaylist.h"
+#include "PlayerCore.h"
 #include "Random.h"
-#include "TForm1.h"
-
-namespace {
-
-bool scenePlays(const TForm1& form) {
-    return form.Button1->text() == QStringLiteral("Stop");
-}
 
 // A change of the music sources while the options are open: rescan, and
 // restart the music at the new first entry if it was playing along a scene.
-void rescan(TForm1& form) {
-    const bool musicAlongScene = scenePlays(form) && form.CheckBox2->isChecked();
+void PlayerCore::rescan() {
+    const bool musicAlongScene = playing_ && musicOn_;
     if (musicAlongScene) {
-        form.StopMusic();
+        StopMusic();
     }
-    form.BuildPlaylist();
-    if (!form.Playlist.isEmpty()) {
-        form.MediaPlayer1->setFileName(form.Playlist.first());
-        form.PlaylistIndex = 0;
+    BuildPlaylist();
+    if (!Playlist.isEmpty()) {
+        MediaPlayer1->setFileName(Playlist.first());
+        PlaylistIndex = 0;
     }
     if (musicAlongScene) {
-        form.PlayMusic();
+        PlayMusic();
     }
 }
 
-}  // namespace
-
-void TForm1::BuildPlaylist() {
+void PlayerCore::BuildPlaylist() {
     QStringList folders;
-    if (CheckBox4->isChecked()) {
+    if (defaultMusic_) {
         folders << MusicFolders[0];
     }
-    if (CheckBox5->isChecked()) {
+    if (customMusic_) {
         folders << MusicFolders[1];
     }
     Playlist = musicplaylist::build(folders);
     SilentPieces.clear();
-    Label17->setText(QString::number(Playlist.size()));
+    emit playlistChanged(static_cast<int>(Playlist.size()));
     ShufflePlaylist(Playlist);
 }
 
-void TForm1::ShufflePlaylist(QStringList& list) {
+void PlayerCore::ShufflePlaylist(QStringList& list) {
     musicplaylist::shuffle(list, Randomize, Random);
 }
 
-void TForm1::PlayMusic() {
-    if (MusicPlaying || !CheckBox2->isChecked() || Playlist.isEmpty()) {
+void PlayerCore::PlayMusic() {
+    if (MusicPlaying || !musicOn_ || Playlist.isEmpty()) {
         return;
     }
-    ForceAdvance = CheckBox5->isChecked();
+    ForceAdvance = customMusic_;
     MediaPlayer1->Open();
     MusicPlaying = true;
     MediaPlayer1->setNotify(true);
     MediaPlayer1->Play();
+    qCInfo(lcPlayer).noquote() << "music plays" << MediaPlayer1->FileName();
 }
 
-void TForm1::StopMusic() {
+void PlayerCore::StopMusic() {
     if (!MusicPlaying) {
         return;
     }
@@ -69,9 +61,10 @@ void TForm1::StopMusic() {
     MediaPlayer1->Stop();
     MediaPlayer1->Close();
     MusicPlaying = false;
+    qCInfo(lcPlayer) << "music stopped";
 }
 
-void TForm1::MediaPlayer1Notify() {
+void PlayerCore::MediaPlayer1Notify() {
     // A play that StopMusic cut short reports after the fact, and so may one
     // that ended just before a StopMusic: the music has been stopped or moved
     // on on purpose, so such a notice decides nothing.
@@ -115,52 +108,85 @@ void TForm1::MediaPlayer1Notify() {
     ForceAdvance = false;
 }
 
-void TForm1::CheckBox2Change() {
-    if (Playlist.isEmpty()) {
-        if (CheckBox2->isChecked()) {
-            showMessage(QStringLiteral("\n  No Music Files in PlayList ! \n"));
-        }
-        setCheckedInCode(CheckBox2, false, [this] { CheckBox2Change(); });
+void PlayerCore::setMusicOn(bool on) {
+    if (musicOn_ == on) {
         return;
     }
-    if (CheckBox2->isChecked() && scenePlays(*this)) {
-        ForceAdvance = CheckBox5->isChecked();
+    musicOn_ = on;
+    emit musicOnChanged(on);
+    CheckBox2Change();
+}
+
+void PlayerCore::CheckBox2Change() {
+    if (Playlist.isEmpty()) {
+        if (musicOn_) {
+            emit message(QStringLiteral("\n  No Music Files in PlayList ! \n"));
+        }
+        setMusicOn(false);
+        return;
+    }
+    if (musicOn_ && playing_) {
+        ForceAdvance = customMusic_;
         PlayMusic();
     } else {
         StopMusic();
     }
 }
 
-void TForm1::MusicOnClick() {
-    setCheckedInCode(CheckBox2, true, [this] { CheckBox2Change(); });
-    if (scenePlays(*this)) {
+void PlayerCore::MusicOnClick() {
+    setMusicOn(true);
+    if (playing_) {
         PlayMusic();
     }
 }
 
-void TForm1::MusicOff1Click() {
-    setCheckedInCode(CheckBox2, false, [this] { CheckBox2Change(); });
+void PlayerCore::MusicOff1Click() {
+    setMusicOn(false);
     StopMusic();
 }
 
-void TForm1::CheckBox4Change() {
-    if (OptionsOpen) {
-        rescan(*this);
+void PlayerCore::setAutoPlay(bool on) {
+    if (autoPlay_ != on) {
+        autoPlay_ = on;
+        emit optionsChanged();
     }
 }
 
-void TForm1::CheckBox5Change() {
+void PlayerCore::setDefaultMusic(bool on) {
+    setSwitch(defaultMusic_, on, &PlayerCore::CheckBox4Change);
+}
+
+void PlayerCore::setCustomMusic(bool on) {
+    setSwitch(customMusic_, on, &PlayerCore::CheckBox5Change);
+}
+
+void PlayerCore::setCustomFolder(const QString& folder) {
+    if (customFolder_ == folder) {
+        return;
+    }
+    customFolder_ = folder;
+    emit optionsChanged();
+    PathEditChange();
+}
+
+void PlayerCore::CheckBox4Change() {
     if (OptionsOpen) {
-        rescan(*this);
+        rescan();
     }
 }
 
-void TForm1::PathEditChange() {
+void PlayerCore::CheckBox5Change() {
+    if (OptionsOpen) {
+        rescan();
+    }
+}
+
+void PlayerCore::PathEditChange() {
     if (!OptionsOpen) {
         return;
     }
-    MusicFolders[1] = PathEdit->text();
-    if (CheckBox5->isChecked()) {
-        rescan(*this);
+    MusicFolders[1] = customFolder_;
+    if (customMusic_) {
+        rescan();
     }
 }

@@ -1,12 +1,14 @@
 // Scene playback: the base loop and the worker that fires the event sounds.
+#include "Log.h"
+#include "PlayerCore.h"
 #include "QueuedCalls.h"
 #include "Random.h"
-#include "TForm1.h"
 #include "WaveMixer.h"
 
-void TForm1::StartScene() {
+void PlayerCore::StartScene() {
+    qCInfo(lcPlayer) << "scene" << CurrentScene.load() << "starts";
     ScenePlaying = true;
-    if (CheckBox1->isChecked()) {
+    if (autoOffOn_) {
         ArmAutoOff();
     }
     if (CurrentScene != 8) {
@@ -16,7 +18,7 @@ void TForm1::StartScene() {
     }
 }
 
-void TForm1::StopScene() {
+void PlayerCore::StopScene() {
     ScenePlaying = false;
     // Returns at once; once it has, the old worker touches no layer and no timer.
     abfThreadComponent1->Reset();
@@ -32,9 +34,10 @@ void TForm1::StopScene() {
     Timer2->stop();
     PanEvents = false;
     updateAutoOffFade();
+    qCInfo(lcPlayer) << "scene" << scene << "stopped";
 }
 
-void TForm1::abfThreadComponent1Execute(const std::shared_ptr<WorkerRun>& run) {
+void PlayerCore::abfThreadComponent1Execute(const std::shared_ptr<WorkerRun>& run) {
     WorkerRun& r = *run;
     const int scene = CurrentScene;
     const auto poll = r.Second / 10;
@@ -101,7 +104,7 @@ void TForm1::abfThreadComponent1Execute(const std::shared_ptr<WorkerRun>& run) {
     }
 }
 
-void TForm1::armTimer1(const std::shared_ptr<WorkerRun>& run, unsigned pauseId, int seconds) {
+void PlayerCore::armTimer1(const std::shared_ptr<WorkerRun>& run, unsigned pauseId, int seconds) {
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(seconds * run->Second);
     workerCalls_->post([this, weak = std::weak_ptr<WorkerRun>(run), pauseId, ms] {
         const auto current = weak.lock();
@@ -112,7 +115,7 @@ void TForm1::armTimer1(const std::shared_ptr<WorkerRun>& run, unsigned pauseId, 
     });
 }
 
-void TForm1::disarmTimer1(const std::shared_ptr<WorkerRun>& run) {
+void PlayerCore::disarmTimer1(const std::shared_ptr<WorkerRun>& run) {
     workerCalls_->post([this, weak = std::weak_ptr<WorkerRun>(run)] {
         const auto current = weak.lock();
         if (current && current == abfThreadComponent1->Current()) {
@@ -121,33 +124,33 @@ void TForm1::disarmTimer1(const std::shared_ptr<WorkerRun>& run) {
     });
 }
 
-void TForm1::Timer1Timer() {
+void PlayerCore::Timer1Timer() {
     if (const auto run = Timer1Pause.run.lock()) {
         run->elapse(Timer1Pause.id);
     }
 }
 
-void TForm1::Button1Click() {
-    if (Button1->text() == QStringLiteral("Start")) {
-        Button1->setText(QStringLiteral("Stop"));
-        ForceAdvance = CheckBox5->isChecked();
+void PlayerCore::Button1Click() {
+    if (!playing_) {
+        setPlaying(true);
+        ForceAdvance = customMusic_;
         StartScene();
         PlayMusic();
     } else {
-        Button1->setText(QStringLiteral("Start"));
+        setPlaying(false);
         StopScene();
         StopMusic();
     }
 }
 
-void TForm1::StartClick() {
-    Button1->setText(QStringLiteral("Stop"));
+void PlayerCore::StartClick() {
+    setPlaying(true);
     PlayMusic();
     StartScene();
 }
 
-void TForm1::StopClick() {
-    Button1->setText(QStringLiteral("Start"));
+void PlayerCore::StopClick() {
+    setPlaying(false);
     StopMusic();
     StopScene();
 }

@@ -6,12 +6,10 @@
 
 #include "ErrorReport.h"
 #include "MediaPlayer.h"
-#include "MessageBox.h"
+#include "PlayerCore.h"
 #include "ProgramFolders.h"
 #include "SSVolumeController.h"
 #include "SceneCatalogue.h"
-#include "TForm1.h"
-#include "TrayIcon.h"
 
 namespace {
 
@@ -19,17 +17,17 @@ const QString Section = QStringLiteral("sys");
 const QString On = QStringLiteral("On");
 const QString Off = QStringLiteral("Off");
 
-// "On" checks the box, "Off" unchecks it, anything else leaves it as it is.
-void applySwitch(QCheckBox* box, const QString& value) {
+// "On" sets the switch, "Off" clears it, anything else leaves it as it is.
+void applySwitch(PlayerCore& core, void (PlayerCore::*set)(bool), const QString& value) {
     if (value == On) {
-        box->setChecked(true);
+        (core.*set)(true);
     } else if (value == Off) {
-        box->setChecked(false);
+        (core.*set)(false);
     }
 }
 
-QString switchValue(const QCheckBox* box) {
-    return box->isChecked() ? On : Off;
+QString switchValue(bool on) {
+    return on ? On : Off;
 }
 
 // A stored number that is not a whole number counts as missing.
@@ -41,8 +39,7 @@ int readNumber(const IniFile& ini, const QString& key, int defaultValue) {
 
 }  // namespace
 
-void TForm1::FormCreate() {
-    abfTrayIcon1->setVisible(true);
+void PlayerCore::FormCreate() {
     OptionsOpen = false;
     Playlist.clear();
     if (ProgramDir.isEmpty()) {
@@ -56,7 +53,7 @@ void TForm1::FormCreate() {
         if (folders.writable.isEmpty()) {
             // Without a folder to write the scenes cannot load: said once, then the end.
             StartupFailed = true;
-            showMessage(
+            emit message(
                 QStringLiteral("\n  Error Sound Data Not Copied: %1 \n").arg(folders.error));
             Terminate();
             return;
@@ -64,7 +61,6 @@ void TForm1::FormCreate() {
         ProgramDir = folders.writable;
     }
     MusicFolders[0] = InstallDir + QStringLiteral("Music");
-    Button11->setText(QStringLiteral("About"));
     // The level the user had before the controller set its own.
     SavedSystemVolume = ssVolumeController1->FoundVolume();
     LMDIniCtrl1 = IniFile(ProgramDir + QStringLiteral("Sonvire.INI"));
@@ -76,20 +72,20 @@ void TForm1::FormCreate() {
     const int selection = readNumber(LMDIniCtrl1, QStringLiteral("Selection"), 1);
     CurrentScene = selection >= 1 && selection <= 8 ? selection : 1;
     MusicFolders[1] = LMDIniCtrl1.ReadString(Section, QStringLiteral("MusicPath"), QString());
-    PathEdit->setText(MusicFolders[1]);
+    setCustomFolder(MusicFolders[1]);
     const QString music = LMDIniCtrl1.ReadString(Section, QStringLiteral("Music"), On);
     const QString autoPlay = LMDIniCtrl1.ReadString(Section, QStringLiteral("AutoPlay"), Off);
     const QString defaultMusic =
         LMDIniCtrl1.ReadString(Section, QStringLiteral("DefaultMusic"), On);
     const QString customMusic = LMDIniCtrl1.ReadString(Section, QStringLiteral("CustomMusic"), Off);
 
-    applySwitch(CheckBox3, autoPlay);
-    applySwitch(CheckBox4, defaultMusic);
-    applySwitch(CheckBox5, customMusic);
-    if (!CheckBox4->isChecked() && !CheckBox5->isChecked()) {
-        CheckBox4->setChecked(true);
+    applySwitch(*this, &PlayerCore::setAutoPlay, autoPlay);
+    applySwitch(*this, &PlayerCore::setDefaultMusic, defaultMusic);
+    applySwitch(*this, &PlayerCore::setCustomMusic, customMusic);
+    if (!defaultMusic_ && !customMusic_) {
+        setDefaultMusic(true);
     }
-    ForceAdvance = CheckBox5->isChecked();
+    ForceAdvance = customMusic_;
 
     for (std::size_t i = 0; i < DataFileNames.size(); ++i) {
         DataFilePaths[i] = ProgramDir + QString::fromUtf8(DataFileNames[i]);
@@ -100,14 +96,10 @@ void TForm1::FormCreate() {
     }
 
     BuildPlaylist();
-    if (music == On) {
-        CheckBox2->setChecked(true);
-    } else if (music == Off) {
-        CheckBox2->setChecked(false);
-    }
+    applySwitch(*this, &PlayerCore::setMusicOn, music);
     if (Playlist.isEmpty()) {
-        CheckBox4->setChecked(true);
-        showMessage(QStringLiteral("\n  Error No Music Files in PlayList ! \n"));
+        setDefaultMusic(true);
+        emit message(QStringLiteral("\n  Error No Music Files in PlayList ! \n"));
     } else {
         MediaPlayer1->setFileName(Playlist.first());
     }
@@ -116,36 +108,36 @@ void TForm1::FormCreate() {
     PanEvents = false;
     ScenePlaying = false;
     AutoOffArmed = false;
-    CheckBox1->setChecked(false);
+    autoOffOn_ = false;
     ResetAutoOffChoices();
-    Button1->setText(QStringLiteral("Start"));
-    TrackBar1->setValue(SceneVolumes[CurrentScene]);
+    setPlaying(false);
+    TrackBar1Change(SceneVolumes[CurrentScene]);
     SelectSound(static_cast<unsigned>(CurrentScene.load()));
     StartedHidden = false;
 
-    if (CheckBox3->isChecked()) {
-        MinimizeApplication();
+    if (autoPlay_) {
+        emit minimizeRequested();
         StartedHidden = true;
-        Button1->setText(QStringLiteral("Stop"));
+        setPlaying(true);
         PlayMusic();
         StartScene();
     }
 }
 
-void TForm1::CheckDataFile(const QString& path) {
+void PlayerCore::CheckDataFile(const QString& path) {
     if (QFileInfo(path).isFile() || StartupFailed) {
         return;
     }
     StartupFailed = true;
-    showMessage(QStringLiteral("\n  Error Sound Data Not Found ! \n"));
+    emit message(QStringLiteral("\n  Error Sound Data Not Found ! \n"));
     Terminate();
 }
 
-void TForm1::CloseProg() {
+void PlayerCore::CloseProg() {
     // A piece or a layer that cannot stop (damaged data) must not keep the
     // program open: its error is reported once and the close goes on.
     bool stopFailed = false;
-    for (void (TForm1::*stop)() : {&TForm1::StopMusic, &TForm1::StopScene}) {
+    for (void (PlayerCore::*stop)() : {&PlayerCore::StopMusic, &PlayerCore::StopScene}) {
         try {
             (this->*stop)();
         } catch (const std::exception& e) {
@@ -154,14 +146,37 @@ void TForm1::CloseProg() {
             }
         }
     }
-    SceneVolumes[CurrentScene] = TrackBar1->value();
+    SceneVolumes[CurrentScene] = volume_;
     LMDIniCtrl1.WriteString(Section, QStringLiteral("Selection"), QString::number(CurrentScene));
     for (int n = 1; n <= 8; ++n) {
         LMDIniCtrl1.WriteString(Section, QStringLiteral("Vol%1").arg(n),
                                 QString::number(SceneVolumes[n]));
     }
-    LMDIniCtrl1.WriteString(Section, QStringLiteral("Music"), switchValue(CheckBox2));
+    LMDIniCtrl1.WriteString(Section, QStringLiteral("Music"), switchValue(musicOn_));
     // The user's level, balance and mute switch, exactly as found.
     ssVolumeController1->RestoreFound();
     Terminate();
+}
+
+// The options page's confirmation: the music switches are made sound and the
+// options written.
+void PlayerCore::LMDMMButton1Click() {
+    if (Playlist.isEmpty()) {
+        setDefaultMusic(true);
+    }
+    if (Playlist.isEmpty()) {
+        setMusicOn(false);
+    }
+    LMDIniCtrl1.WriteString(Section, QStringLiteral("AutoPlay"), switchValue(autoPlay_));
+    LMDIniCtrl1.WriteString(Section, QStringLiteral("DefaultMusic"), switchValue(defaultMusic_));
+    LMDIniCtrl1.WriteString(Section, QStringLiteral("CustomMusic"), switchValue(customMusic_));
+    // An emptied field keeps the folder stored before.
+    if (!customFolder_.isEmpty()) {
+        LMDIniCtrl1.WriteString(Section, QStringLiteral("MusicPath"), customFolder_);
+    }
+    OptionsOpen = false;
+}
+
+void PlayerCore::Button10Click() {
+    OptionsOpen = true;
 }

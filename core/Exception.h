@@ -10,7 +10,8 @@
 // the scheduler's worker ("... raised exception class EWave ...").
 class Exception : public std::exception {
 public:
-    explicit Exception(QString message) : message_(std::move(message)), utf8_(message_.toStdString()) {}
+    explicit Exception(QString message)
+        : message_(std::move(message)), utf8_(message_.toStdString()) {}
 
     const QString& Message() const { return message_; }
     const char* what() const noexcept override { return utf8_.c_str(); }
@@ -21,11 +22,11 @@ private:
     std::string utf8_;
 };
 
-#define VERDANEL_DECLARE_EXCEPTION(Name, Base)                        \
-    class Name : public Base {                                        \
-    public:                                                           \
-        using Base::Base;                                             \
-        const char* className() const override { return #Name; }     \
+#define VERDANEL_DECLARE_EXCEPTION(Name, Base)                   \
+    class Name : public Base {                                   \
+    public:                                                      \
+        using Base::Base;                                        \
+        const char* className() const override { return #Name; } \
     };
 
 // A file that cannot be opened: "Cannot open file %s".

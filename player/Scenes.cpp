@@ -1,32 +1,27 @@
-// The scene catalogue and scene selection.
+// The scene catalogue, scene selection and the volume.
+#include <algorithm>
+
+#include "Log.h"
+#include "PlayerCore.h"
 #include "SSVolumeController.h"
 #include "SceneCatalogue.h"
-#include "TForm1.h"
 #include "WaveHeader.h"
 #include "WaveMixer.h"
 
-namespace {
-
-bool playing(const QPushButton* button) {
-    return button->text() == QStringLiteral("Stop");
-}
-
-}  // namespace
-
-void TForm1::SelectSound(unsigned scene) {
-    const bool wasPlaying = playing(Button1);
+void PlayerCore::SelectSound(unsigned scene) {
+    const bool wasPlaying = playing_;
     if (wasPlaying) {
         StopScene();
     }
-    SceneVolumes[CurrentScene] = TrackBar1->value();
-    TrackBar1->setValue(SceneVolumes[scene]);
-    ssVolumeController1->setVolume(TrackBar1->value());
+    SceneVolumes[CurrentScene] = volume_;
+    TrackBar1Change(SceneVolumes[scene]);
+    ssVolumeController1->setVolume(volume_);
 
     const SceneDefinition& row = SceneCatalogue[scene - 1];
     SceneTitle = QString::fromUtf8(row.title);
-    ShowSceneTitle();
     CurrentScene = static_cast<int>(scene);
-    showSelectedScene();
+    ShowSceneTitle();
+    qCInfo(lcPlayer).noquote() << "scene" << scene << "selected:" << SceneTitle;
     if (row.hasEvents) {
         EventMinSecs = row.eventMinSecs;
         EventMaxSecs = row.eventMaxSecs;
@@ -60,7 +55,7 @@ void TForm1::SelectSound(unsigned scene) {
         // Nothing plays after a failed load, and the play button says so.
         if (wasPlaying) {
             StopMusic();
-            Button1->setText(QStringLiteral("Start"));
+            setPlaying(false);
         }
         throw;
     }
@@ -69,59 +64,19 @@ void TForm1::SelectSound(unsigned scene) {
     }
 }
 
-void TForm1::Button2Click() {
-    if (CurrentScene != 1) {
-        SelectSound(1);
+// The volume slider: its range holds the value, and only a change sets the
+// system volume.
+void PlayerCore::TrackBar1Change(int volume) {
+    volume = std::clamp(volume, MinVolume, MaxVolume);
+    if (volume == volume_) {
+        return;
     }
+    volume_ = volume;
+    emit volumeChanged(volume);
+    ssVolumeController1->setVolume(volume);
 }
 
-void TForm1::Button3Click() {
-    if (CurrentScene != 2) {
-        SelectSound(2);
-    }
-}
-
-void TForm1::Button4Click() {
-    if (CurrentScene != 3) {
-        SelectSound(3);
-    }
-}
-
-void TForm1::Button5Click() {
-    if (CurrentScene != 4) {
-        SelectSound(4);
-    }
-}
-
-void TForm1::Button6Click() {
-    if (CurrentScene != 5) {
-        SelectSound(5);
-    }
-}
-
-void TForm1::Button7Click() {
-    if (CurrentScene != 6) {
-        SelectSound(6);
-    }
-}
-
-void TForm1::Button8Click() {
-    if (CurrentScene != 7) {
-        SelectSound(7);
-    }
-}
-
-void TForm1::Button9Click() {
-    if (CurrentScene != 8) {
-        SelectSound(8);
-    }
-}
-
-void TForm1::TrackBar1Change() {
-    ssVolumeController1->setVolume(TrackBar1->value());
-}
-
-void TForm1::ClearBuffers() {
+void PlayerCore::ClearBuffers() {
     PanEvents = false;
     if (SoundBuffer1->HasWaveData()) {
         SoundBuffer1->setVolume(0);
@@ -135,14 +90,14 @@ void TForm1::ClearBuffers() {
     }
 }
 
-void TForm1::ShowSceneTitle() {
-    LMDLabelFill1->setText(SceneTitle);
+void PlayerCore::ShowSceneTitle() {
+    emit sceneChanged(CurrentScene, SceneTitle);
 }
 
-void TForm1::RestoreWaveHeader(const QString& path) {
+void PlayerCore::RestoreWaveHeader(const QString& path) {
     restoreWaveHeader(path);
 }
 
-void TForm1::ScrambleWaveHeader(const QString& path) {
+void PlayerCore::ScrambleWaveHeader(const QString& path) {
     scrambleWaveHeader(path);
 }

@@ -1,0 +1,73 @@
+// The auto-off timer: stops playback after the chosen duration of playing.
+#include "AutoOffFade.h"
+#include "PlayerCore.h"
+
+namespace {
+
+constexpr int Durations[] = {900, 1800, 3600, 7200};
+
+}  // namespace
+
+void PlayerCore::ArmAutoOff() {
+    AutoOffArmed = false;
+    Timer2->stop();
+    AutoOffLimit = autoOffChoice_ != 0 ? Durations[autoOffChoice_ - 1] : 0;
+    AutoOffElapsed = 0;
+    if (AutoOffLimit != 0) {
+        AutoOffArmed = true;
+        Timer2->start();
+    }
+    updateAutoOffFade();
+}
+
+void PlayerCore::EnableAutoOffChoices() {
+    autoOffChoicesEnabled_ = true;
+    emit optionsChanged();
+}
+
+void PlayerCore::ResetAutoOffChoices() {
+    autoOffChoice_ = 0;
+    autoOffChoicesEnabled_ = false;
+    emit optionsChanged();
+}
+
+void PlayerCore::CheckBox1Click(bool on) {
+    autoOffOn_ = on;
+    if (on) {
+        EnableAutoOffChoices();
+        return;
+    }
+    ResetAutoOffChoices();
+    AutoOffArmed = false;
+    Timer2->stop();
+    updateAutoOffFade();
+}
+
+void PlayerCore::chooseAutoOff(int choice) {
+    autoOffChoice_ = choice;
+    emit optionsChanged();
+    ArmAutoOff();
+}
+
+void PlayerCore::Timer2Timer() {
+    if (!AutoOffArmed) {
+        return;
+    }
+    if (AutoOffElapsed < AutoOffLimit && ScenePlaying) {
+        ++AutoOffElapsed;
+    }
+    if (AutoOffElapsed >= AutoOffLimit && ScenePlaying) {
+        StopMusic();
+        StopScene();
+        setPlaying(false);
+        autoOffOn_ = false;
+        ResetAutoOffChoices();
+    }
+    updateAutoOffFade();
+}
+
+// The last seconds before the stop fade the program's own output; anything
+// that leaves that window brings the level back at once.
+void PlayerCore::updateAutoOffFade() {
+    autoOffFade_->update(AutoOffArmed, ScenePlaying, AutoOffElapsed, AutoOffLimit);
+}
