@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "MessageBox.h"
+#include "PlayerCore.h"
 #include "ProgramFolder.h"
 #include "QtTestApp.h"
 #include "SystemMessage.h"
@@ -10,10 +11,42 @@
 
 namespace {
 
+// The countdown on the player core alone: no window, tray or lock.
 class AutoOff : public ::testing::Test {
 protected:
     void SetUp() override {
-        setMessageHandler([this](const QString& text) { messages << text; });
+        setSystemMessageHandler([](const QString&, const QString&, MessageIcon) {});
+        core = std::make_unique<PlayerCore>(folder.path());
+        core->FormCreate();
+    }
+    void TearDown() override {
+        core.reset();
+        setSystemMessageHandler(nullptr);
+    }
+
+    void ticks(int n) {
+        for (int i = 0; i < n; ++i) {
+            core->Timer2Timer();
+        }
+    }
+    // The user's click on the auto-off switch.
+    void clickSwitch() { core->CheckBox1Click(!core->AutoOffOn()); }
+    bool playing() const { return core->Playing(); }
+    void expectOff() const {
+        EXPECT_FALSE(core->AutoOffOn());
+        EXPECT_EQ(core->AutoOffChoice(), 0);
+        EXPECT_FALSE(core->AutoOffChoicesEnabled());
+    }
+
+    ProgramFolder folder;
+    std::unique_ptr<PlayerCore> core;
+};
+
+// The window's auto-off controls: what they hand to the core and show of it.
+class AutoOffWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setMessageHandler([](const QString&) {});
         setSystemMessageHandler([](const QString&, const QString&, MessageIcon) {});
         form = std::make_unique<TForm1>(folder.path());
     }
@@ -23,11 +56,6 @@ protected:
         setSystemMessageHandler(nullptr);
     }
 
-    void ticks(int n) {
-        for (int i = 0; i < n; ++i) {
-            form->core().Timer2Timer();
-        }
-    }
     bool playing() const { return form->Button1->text() == "Stop"; }
     QList<bool> choicesChecked() const {
         return {form->RadioButton1->isChecked(), form->RadioButton2->isChecked(),
@@ -44,7 +72,6 @@ protected:
     }
 
     ProgramFolder folder;
-    QStringList messages;
     std::unique_ptr<TForm1> form;
 };
 
@@ -52,49 +79,53 @@ protected:
 
 TEST_F(AutoOff, StartsOffWithTimer2Running) {
     expectOff();
-    EXPECT_FALSE(form->core().AutoOffArmed);
-    EXPECT_TRUE(form->core().Timer2->isActive());
-    EXPECT_EQ(form->core().Timer2->interval(), 1000);
+    EXPECT_FALSE(core->AutoOffArmed);
+    EXPECT_TRUE(core->Timer2->isActive());
+    EXPECT_EQ(core->Timer2->interval(), 1000);
 }
 
 TEST_F(AutoOff, FifteenMinutesExpireOnThe900thCountedTick) {
-    form->CheckBox1->click();
-    EXPECT_EQ(choicesEnabled(), QList<bool>(4, true));
-    EXPECT_FALSE(form->core().AutoOffArmed);  // enabled alone arms nothing
-    form->RadioButton1->click();
-    EXPECT_TRUE(form->core().AutoOffArmed);
+    QList<bool> playChanges;
+    QObject::connect(core.get(), &PlayerCore::playingChanged,
+                     [&](bool playing) { playChanges << playing; });
+    clickSwitch();
+    EXPECT_TRUE(core->AutoOffChoicesEnabled());
+    EXPECT_FALSE(core->AutoOffArmed);  // enabled alone arms nothing
+    core->chooseAutoOff(1);
+    EXPECT_TRUE(core->AutoOffArmed);
     ticks(5);  // nothing plays: nothing counts
-    EXPECT_EQ(form->core().AutoOffElapsed, 0);
+    EXPECT_EQ(core->AutoOffElapsed, 0);
 
-    form->Button1Click();
+    core->Button1Click();
     ticks(899);
     EXPECT_TRUE(playing());
-    EXPECT_EQ(form->core().AutoOffElapsed, 899);
+    EXPECT_EQ(core->AutoOffElapsed, 899);
     ticks(1);
     EXPECT_FALSE(playing());
-    EXPECT_FALSE(form->core().ScenePlaying);
-    EXPECT_FALSE(form->core().Timer2->isActive());
+    EXPECT_FALSE(core->ScenePlaying);
+    EXPECT_FALSE(core->Timer2->isActive());
     expectOff();
+    EXPECT_EQ(playChanges, (QList<bool>{true, false}));
 }
 
 TEST_F(AutoOff, EveryStartAndSceneSwitchRestartsTheCount) {
-    form->CheckBox1->click();
-    form->RadioButton2->click();
-    form->Button1Click();
+    clickSwitch();
+    core->chooseAutoOff(2);
+    core->Button1Click();
     ticks(600);
-    form->Button1Click();  // stop: the count stays, nothing counts
-    EXPECT_FALSE(form->core().Timer2->isActive());
-    EXPECT_EQ(form->core().AutoOffElapsed, 600);
-    form->Button1Click();
-    EXPECT_EQ(form->core().AutoOffElapsed, 0);
-    EXPECT_TRUE(form->core().Timer2->isActive());
+    core->Button1Click();  // stop: the count stays, nothing counts
+    EXPECT_FALSE(core->Timer2->isActive());
+    EXPECT_EQ(core->AutoOffElapsed, 600);
+    core->Button1Click();
+    EXPECT_EQ(core->AutoOffElapsed, 0);
+    EXPECT_TRUE(core->Timer2->isActive());
     ticks(1000);
-    form->Button3Click();  // scene switch while playing
+    core->SelectSound(2);  // scene switch while playing
     EXPECT_TRUE(playing());
-    EXPECT_EQ(form->core().AutoOffElapsed, 0);
+    EXPECT_EQ(core->AutoOffElapsed, 0);
     ticks(1000);
-    form->StartClick();  // tray "Start" while playing
-    EXPECT_EQ(form->core().AutoOffElapsed, 0);
+    core->StartClick();  // tray "Start" while playing
+    EXPECT_EQ(core->AutoOffElapsed, 0);
     ticks(1799);
     EXPECT_TRUE(playing());
     ticks(1);
@@ -102,14 +133,14 @@ TEST_F(AutoOff, EveryStartAndSceneSwitchRestartsTheCount) {
 }
 
 TEST_F(AutoOff, ChoosingAnotherDurationRestartsWithItsLimit) {
-    form->CheckBox1->click();
-    form->RadioButton1->click();
-    form->Button1Click();
+    clickSwitch();
+    core->chooseAutoOff(1);
+    core->Button1Click();
     ticks(800);
-    form->RadioButton4->click();
-    EXPECT_EQ(choicesChecked(), (QList<bool>{false, false, false, true}));
-    EXPECT_EQ(form->core().AutoOffLimit, 7200);
-    EXPECT_EQ(form->core().AutoOffElapsed, 0);
+    core->chooseAutoOff(4);
+    EXPECT_EQ(core->AutoOffChoice(), 4);
+    EXPECT_EQ(core->AutoOffLimit, 7200);
+    EXPECT_EQ(core->AutoOffElapsed, 0);
     ticks(7199);
     EXPECT_TRUE(playing());
     ticks(1);
@@ -117,30 +148,46 @@ TEST_F(AutoOff, ChoosingAnotherDurationRestartsWithItsLimit) {
 }
 
 TEST_F(AutoOff, UncheckingEnableCancelsAndPlaybackGoesOn) {
-    form->CheckBox1->click();
-    form->RadioButton3->click();
-    form->Button1Click();
+    clickSwitch();
+    core->chooseAutoOff(3);
+    core->Button1Click();
     ticks(100);
-    form->CheckBox1->click();
+    clickSwitch();
     expectOff();
-    EXPECT_FALSE(form->core().AutoOffArmed);
-    EXPECT_FALSE(form->core().Timer2->isActive());
+    EXPECT_FALSE(core->AutoOffArmed);
+    EXPECT_FALSE(core->Timer2->isActive());
     ticks(5000);
     EXPECT_TRUE(playing());
-    form->Button1Click();
+    core->Button1Click();
 }
 
 TEST_F(AutoOff, SceneEightIsCountedLikeEveryOther) {
-    form->Button9Click();
-    form->CheckBox1->click();
-    form->RadioButton1->click();
-    form->Button1Click();
+    core->SelectSound(8);
+    clickSwitch();
+    core->chooseAutoOff(1);
+    core->Button1Click();
     ticks(900);
     EXPECT_FALSE(playing());
     expectOff();
 }
 
-TEST_F(AutoOff, ControlsRaiseTheirEventsOnlyAsTheFormExpects) {
+TEST_F(AutoOffWindow, TheControlsShowTheCountdownAndItsEnd) {
+    expectOff();
+    form->CheckBox1->click();
+    EXPECT_EQ(choicesEnabled(), QList<bool>(4, true));
+    form->RadioButton1->click();
+    EXPECT_TRUE(form->core().AutoOffArmed);
+    EXPECT_EQ(form->core().AutoOffLimit, 900);
+    form->Button1Click();
+    EXPECT_TRUE(playing());
+    for (int i = 0; i < 900; ++i) {
+        form->core().Timer2Timer();
+    }
+    EXPECT_FALSE(playing());
+    expectOff();
+}
+
+TEST_F(AutoOffWindow, ControlsRaiseTheirEventsOnlyAsTheFormExpects) {
     // Checking the switch in code runs no click handler.
     form->CheckBox1->setChecked(true);
     EXPECT_EQ(choicesEnabled(), QList<bool>(4, false));
@@ -161,7 +208,7 @@ TEST_F(AutoOff, ControlsRaiseTheirEventsOnlyAsTheFormExpects) {
     EXPECT_EQ(form->core().AutoOffLimit, 900);
 }
 
-TEST_F(AutoOff, TheSliderHoldsItsRange) {
+TEST_F(AutoOffWindow, TheSliderHoldsItsRange) {
     for (const auto& [set, held] : {std::pair{10, 30}, {150, 100}, {55, 55}}) {
         form->TrackBar1->setValue(set);
         EXPECT_EQ(form->TrackBar1->value(), held);

@@ -12,13 +12,11 @@
 #include <vector>
 
 #include "AudioOutput.h"
+#include "CoreOnCaptureSink.h"
 #include "DSound.h"
-#include "FormOnCaptureSink.h"
-#include "MessageBox.h"
 #include "ProgramFolder.h"
 #include "QtTestApp.h"
 #include "SystemMessage.h"
-#include "TForm1.h"
 #include "WaveMixer.h"
 
 namespace {
@@ -52,18 +50,18 @@ struct Onset {
     int pan;
 };
 
-class Scheduler : public FormOnCaptureSink {
+class Scheduler : public CoreOnCaptureSink {
 protected:
     void start(int longLayer2Frames = 0,
                std::chrono::microseconds second = std::chrono::milliseconds(3)) {
         folder = std::make_unique<ProgramFolder>(
             [=](const QString& name) { return layerImage(name, longLayer2Frames); });
-        form = std::make_unique<TForm1>(folder->path());
-        form->setSecondLength(second);
+        makeCore(folder->path());
+        core->setSecondLength(second);
         secondUs = static_cast<int>(second.count());
-        QObject::connect(form->core().Timer1, &QTimer::timeout, [this] {
-            if (form->core().Timer1->interval() != 1000) {
-                pauses.push_back(form->core().Timer1->interval() * 1000 / secondUs);
+        QObject::connect(core->Timer1, &QTimer::timeout, [this] {
+            if (core->Timer1->interval() != 1000) {
+                pauses.push_back(core->Timer1->interval() * 1000 / secondUs);
                 bursts.emplace_back();
             }
         });
@@ -106,10 +104,10 @@ protected:
     }
 
     void select(int scene) {
-        form->SelectSound(static_cast<unsigned>(scene));
+        core->SelectSound(static_cast<unsigned>(scene));
         // A worker stopped during a pause leaves Timer1 ticking at that
         // pause's length: those ticks are not the next scene's pauses.
-        form->core().Timer1->stop();
+        core->Timer1->stop();
         pauses.clear();
         bursts.clear();
     }
@@ -152,9 +150,9 @@ TEST_F(Scheduler, EachScenePlaysItsLayersPausesBurstsAndPans) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.scene);
         select(row.scene);
-        form->Button1Click();
+        core->Button1Click();
         runPauses(20);
-        form->Button1Click();
+        core->Button1Click();
         bursts.pop_back();  // the last pause's burst may be cut short by the stop
         size_t largest = 0;
         int lastLayer = 0;
@@ -195,23 +193,23 @@ TEST_F(Scheduler, EachScenePlaysItsLayersPausesBurstsAndPans) {
 TEST_F(Scheduler, SceneEightLoopsTheBaseAloneAndStopStopsIt) {
     start();
     select(8);
-    EXPECT_EQ(form->core().SoundBuffer1->Volume(), -400);
-    form->Button1Click();
+    EXPECT_EQ(core->SoundBuffer1->Volume(), -400);
+    core->Button1Click();
     const std::vector<float> out = render();
     EXPECT_NEAR(out[0], BaseLevel * gain(-400), 1e-4);
-    EXPECT_EQ(form->core().abfThreadComponent1->Current(), nullptr);
-    form->Button1Click();
+    EXPECT_EQ(core->abfThreadComponent1->Current(), nullptr);
+    core->Button1Click();
     expectSilence(30);
 }
 
 TEST_F(Scheduler, StopDuringAPauseSilencesEverythingAtOnce) {
     start();
-    form->Button1Click();
-    while (!(form->core().Timer1->isActive() && form->core().Timer1->interval() != 1000)) {
+    core->Button1Click();
+    while (!(core->Timer1->isActive() && core->Timer1->interval() != 1000)) {
         pump();
     }
     EXPECT_GT(std::abs(render()[0]), 0.0f);  // the base loops
-    form->Button1Click();
+    core->Button1Click();
     expectSilence(60);
     EXPECT_TRUE(bursts.empty() || bursts.front().empty());
 }
@@ -220,13 +218,13 @@ TEST_F(Scheduler, StopWhileWaitingForTheEventLayerReturnsAtOnce) {
     // Nothing is rendered, so the long event never ends and the second burst waits for it.
     start(441000);
     select(2);
-    form->Button1Click();
+    core->Button1Click();
     while (pauses.size() < 2) {
         QCoreApplication::processEvents();
     }
-    EXPECT_TRUE(form->core().SoundBuffer2->IsPlaying());
-    form->Button1Click();
-    EXPECT_FALSE(form->core().SoundBuffer2->IsPlaying());
+    EXPECT_TRUE(core->SoundBuffer2->IsPlaying());
+    core->Button1Click();
+    EXPECT_FALSE(core->SoundBuffer2->IsPlaying());
     expectSilence(30);
 }
 
@@ -236,16 +234,16 @@ TEST_F(Scheduler, RandomStartStopAndSelectLeaveNoSoundBehind) {
     for (int i = 0; i < 1500; ++i) {
         switch (pick() % 6) {
             case 0:
-                form->Button1Click();
+                core->Button1Click();
                 break;
             case 1:
-                form->StartClick();
+                core->StartClick();
                 break;
             case 2:
-                form->StopClick();
+                core->StopClick();
                 break;
             case 3:
-                form->SelectSound(1 + pick() % 8);
+                core->SelectSound(1 + pick() % 8);
                 break;
             default:
                 break;
@@ -254,7 +252,7 @@ TEST_F(Scheduler, RandomStartStopAndSelectLeaveNoSoundBehind) {
         AudioOutput::instance().renderCapture(Block);
     }
     bursts.emplace_back();  // onsets are not counted here
-    form->StopClick();
+    core->StopClick();
     expectSilence(100);
 }
 
@@ -265,10 +263,10 @@ TEST_F(Scheduler, Timer1NeverEndsAPauseEarlyInRealTime) {
     for (const int ms : {1000, 1500, 2000}) {
         bool ticked = false;
         const QMetaObject::Connection tick =
-            QObject::connect(form->core().Timer1, &QTimer::timeout, [&ticked] { ticked = true; });
+            QObject::connect(core->Timer1, &QTimer::timeout, [&ticked] { ticked = true; });
         QElapsedTimer clock;
         clock.start();
-        form->core().Timer1->start(ms);
+        core->Timer1->start(ms);
         while (!ticked) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }

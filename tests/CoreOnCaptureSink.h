@@ -1,0 +1,46 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include <memory>
+
+#include "AudioOutput.h"
+#include "DSound.h"
+#include "PlayerCore.h"
+#include "SystemMessage.h"
+
+// The player core alone, with no window, tray or single-copy lock, playing
+// into the engine's capture sink. Its messages are collected; an error
+// report fails the test.
+class CoreOnCaptureSink : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        AudioOutput::instance().useCaptureSink(true);
+        LoadDirectSoundLibrary();
+    }
+    static void TearDownTestSuite() { AudioOutput::instance().useCaptureSink(false); }
+
+    void SetUp() override {
+        setSystemMessageHandler(
+            [this](const QString&, const QString& text, MessageIcon) { errors << text; });
+    }
+    void TearDown() override {
+        core.reset();
+        setSystemMessageHandler(nullptr);
+        EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+    }
+
+    // A core on `programDir`, started as the program starts it.
+    void makeCore(const QString& programDir) {
+        core = std::make_unique<PlayerCore>(programDir);
+        QObject::connect(core.get(), &PlayerCore::message,
+                         [this](const QString& text) { messages << text; });
+        core->FormCreate();
+    }
+
+    std::unique_ptr<PlayerCore> core;
+    QStringList messages;
+    QStringList errors;
+};
