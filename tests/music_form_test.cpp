@@ -21,6 +21,7 @@
 #include "MediaTestFiles.h"
 #include "MessageBox.h"
 #include "Pieces.h"
+#include "PlayerCore.h"
 #include "ProgramFolder.h"
 #include "QtTestApp.h"
 #include "SystemMessage.h"
@@ -105,22 +106,44 @@ protected:
         QDir(folder.path()).mkpath(QStringLiteral("custom"));
     }
     void TearDown() override {
-        form.reset();
+        closePlayer();
         QCoreApplication::processEvents();
         setMessageHandler(nullptr);
         setSystemMessageHandler(nullptr);
         AudioOutput::instance().useCaptureSink(false);
     }
 
+    // The player with its window.
     void start(const QByteArray& ini = {}) {
+        writeSettings(ini);
+        form = std::make_unique<TForm1>(folder.path());
+        follow(form->core());
+    }
+    // The player core alone: no window, tray or lock.
+    void startCore(const QByteArray& ini = {}) {
+        writeSettings(ini);
+        core = std::make_unique<PlayerCore>(folder.path());
+        QObject::connect(core.get(), &PlayerCore::message,
+                         [this](const QString& text) { messages << text; });
+        core->FormCreate();
+        follow(*core);
+    }
+    void writeSettings(const QByteArray& ini) {
         if (!ini.isEmpty()) {
             writeFile(folder.file("Sonvire.INI"), ini);
         }
-        form = std::make_unique<TForm1>(folder.path());
-        QObject::connect(form->core().MediaPlayer1, &TMediaPlayer::notified, [this] {
+    }
+    void follow(PlayerCore& p) {
+        player = &p;
+        QObject::connect(player->MediaPlayer1, &TMediaPlayer::notified, [this] {
             ++notices;
-            started << form->core().MediaPlayer1->FileName();
+            started << player->MediaPlayer1->FileName();
         });
+    }
+    void closePlayer() {
+        player = nullptr;
+        form.reset();
+        core.reset();
     }
 
     QString music(const QString& name) const { return folder.file("Music/" + name); }
@@ -131,21 +154,21 @@ protected:
         return path;
     }
 
-    bool scenePlays() const { return form->core().ScenePlaying; }
+    bool scenePlays() const { return player->ScenePlaying; }
     bool musicPlays() const {
-        return form->core().MusicPlaying && form->core().MediaPlayer1->Mode() == TMPModes::mpPlaying;
+        return player->MusicPlaying && player->MediaPlayer1->Mode() == TMPModes::mpPlaying;
     }
 
     // Plays out what the music has queued, block by block, as the output
     // would, until `done`; waits for the decoder rather than hearing gaps.
     void listenUntil(const std::function<bool()>& done) {
         while (!done()) {
-            if (!form->core().MusicPlaying) {
+            if (!player->MusicPlaying) {
                 ADD_FAILURE() << "the music stopped";
                 return;
             }
             QCoreApplication::processEvents();
-            if (form->core().MediaPlayer1->QueuedFrames() >= kBlock) {
+            if (player->MediaPlayer1->QueuedFrames() >= kBlock) {
                 const auto block = AudioOutput::instance().renderCapture(kBlock);
                 heard.insert(heard.end(), block.begin(), block.end());
             } else {
@@ -165,6 +188,8 @@ protected:
     QStringList messages;
     QStringList errors;
     std::unique_ptr<TForm1> form;
+    std::unique_ptr<PlayerCore> core;
+    PlayerCore* player = nullptr;  // the core of either
     int notices = 0;
     QStringList started;  // the file the player holds after each notice
     std::vector<float> heard;
@@ -177,33 +202,33 @@ TEST_F(Music, RescansFollowTheIncludeBoxesAndThePathOnlyWhileTheOptionsAreOpen) 
     start();
     EXPECT_TRUE(messages.isEmpty());
     // Two entries keep their sorted order.
-    EXPECT_EQ(form->core().Playlist, QStringList({music("A.mp3"), music("b.wav")}));
+    EXPECT_EQ(player->Playlist, QStringList({music("A.mp3"), music("b.wav")}));
     EXPECT_EQ(form->Label17->text(), "2");
-    EXPECT_EQ(form->core().MediaPlayer1->FileName(), music("A.mp3"));
+    EXPECT_EQ(player->MediaPlayer1->FileName(), music("A.mp3"));
 
     // Options closed: changes do nothing.
     form->CheckBox5->setChecked(true);
     form->PathEdit->setText(folder.file("custom"));
-    EXPECT_EQ(form->core().Playlist.size(), 2);
+    EXPECT_EQ(player->Playlist.size(), 2);
 
     form->Button10Click();
     form->PathEdit->setText(folder.file("custom/"));  // custom included: rescans
-    QStringList sorted = form->core().Playlist;
+    QStringList sorted = player->Playlist;
     sorted.sort();
     EXPECT_EQ(sorted, QStringList({music("A.mp3"), music("b.wav"), folder.file("custom//c.mid")}));
     EXPECT_EQ(form->Label17->text(), "3");
-    EXPECT_EQ(form->core().MediaPlayer1->FileName(), form->core().Playlist.first());
-    EXPECT_EQ(form->core().PlaylistIndex, 0);
+    EXPECT_EQ(player->MediaPlayer1->FileName(), player->Playlist.first());
+    EXPECT_EQ(player->PlaylistIndex, 0);
 
     form->CheckBox4->setChecked(false);
-    EXPECT_EQ(form->core().Playlist, QStringList{folder.file("custom//c.mid")});
-    form->core().PlaylistIndex = 0;
+    EXPECT_EQ(player->Playlist, QStringList{folder.file("custom//c.mid")});
+    player->PlaylistIndex = 0;
 
     // A rescan that finds nothing keeps the current file.
     form->PathEdit->setText(folder.file("missing"));
-    EXPECT_TRUE(form->core().Playlist.isEmpty());
+    EXPECT_TRUE(player->Playlist.isEmpty());
     EXPECT_EQ(form->Label17->text(), "0");
-    EXPECT_EQ(form->core().MediaPlayer1->FileName(), folder.file("custom//c.mid"));
+    EXPECT_EQ(player->MediaPlayer1->FileName(), folder.file("custom//c.mid"));
     EXPECT_TRUE(messages.isEmpty());
 }
 
@@ -213,21 +238,21 @@ TEST_F(Music, EachFileIsHeardInPlaylistOrderAndTheLastOneReshuffles) {
     const QString source = wav(folder.file("source.wav"), 0.6, 1000);
     mediatest::encodeMp3(source, music("tone.mp3"));
     mediatest::writeFile(music("tune.mid"), mediatest::midiFile(3, 250000));
-    start();
-    ASSERT_EQ(form->core().Playlist.size(), 3);
-    const QString first = form->core().MediaPlayer1->FileName();
+    startCore();
+    ASSERT_EQ(player->Playlist.size(), 3);
+    const QString first = player->MediaPlayer1->FileName();
     const auto label = [](const QString& file) {
         return file.endsWith(".wav") ? 'W' : file.endsWith(".mp3") ? 'M' : 'I';
     };
 
-    form->Button1Click();
-    QStringList order = form->core().Playlist;
+    player->Button1Click();
+    QStringList order = player->Playlist;
     listenUntil([&] { return notices == 3; });
     // After the last entry, index 0 of the list as shuffled anew.
-    EXPECT_EQ(form->core().PlaylistIndex, 0);
-    EXPECT_EQ(form->core().MediaPlayer1->FileName(), form->core().Playlist.first());
+    EXPECT_EQ(player->PlaylistIndex, 0);
+    EXPECT_EQ(player->MediaPlayer1->FileName(), player->Playlist.first());
     listenUntil([&] { return notices == 4; });
-    form->Button1Click();
+    player->Button1Click();
     EXPECT_FALSE(musicPlays());
     EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
 
@@ -244,16 +269,16 @@ TEST_F(Music, TheLastEntryReshufflesTheWholeList) {
     for (int i = 0; i < 12; ++i) {
         wav(music(QStringLiteral("t%1.wav").arg(i, 2, 10, QLatin1Char('0'))), 0.05);
     }
-    start();
-    form->Button1Click();
-    const QStringList before = form->core().Playlist;
-    form->core().PlaylistIndex = 11;
-    form->core().ForceAdvance = true;
-    form->core().MediaPlayer1Notify();
-    EXPECT_EQ(form->core().PlaylistIndex, 0);
-    EXPECT_EQ(form->core().MediaPlayer1->FileName(), form->core().Playlist.first());
-    EXPECT_NE(form->core().Playlist, before);  // one chance in 479001600 of the same order
-    QStringList a = form->core().Playlist;
+    startCore();
+    player->Button1Click();
+    const QStringList before = player->Playlist;
+    player->PlaylistIndex = 11;
+    player->ForceAdvance = true;
+    player->MediaPlayer1Notify();
+    EXPECT_EQ(player->PlaylistIndex, 0);
+    EXPECT_EQ(player->MediaPlayer1->FileName(), player->Playlist.first());
+    EXPECT_NE(player->Playlist, before);  // one chance in 479001600 of the same order
+    QStringList a = player->Playlist;
     QStringList b = before;
     a.sort();
     b.sort();
@@ -268,9 +293,9 @@ TEST_F(Music, AFileThatFailsToOpenShowsItsErrorAndLeavesTheMusicOff) {
     listenUntil([&] { return notices == 1; });
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains(music("b.mp3"))) << errors[0].toStdString();
-    EXPECT_FALSE(form->core().MusicPlaying);
-    EXPECT_EQ(form->core().PlaylistIndex, 1);
-    EXPECT_EQ(form->core().MediaPlayer1->FileName(), music("b.mp3"));
+    EXPECT_FALSE(player->MusicPlaying);
+    EXPECT_EQ(player->PlaylistIndex, 1);
+    EXPECT_EQ(player->MediaPlayer1->FileName(), music("b.mp3"));
     EXPECT_TRUE(scenePlays());
 
     // The next start tries the same file; the tray's Start has not started
@@ -278,7 +303,7 @@ TEST_F(Music, AFileThatFailsToOpenShowsItsErrorAndLeavesTheMusicOff) {
     form->Stop->trigger();
     form->Start->trigger();
     EXPECT_EQ(errors.size(), 2);
-    EXPECT_FALSE(form->core().MusicPlaying);
+    EXPECT_FALSE(player->MusicPlaying);
     EXPECT_FALSE(scenePlays());
     EXPECT_EQ(form->Button1->text(), "Stop");
 }
@@ -309,27 +334,27 @@ TEST_F(Music, PiecesThatEndAtOnceAdvanceOnceAndAPlaylistOfOnlySuchStops) {
         }
         errors.clear();
         notices = 0;
-        start();
-        form->Button1Click();
+        startCore();
+        player->Button1Click();
         if (c.notices == 0) {
             listenUntil([&] { return notices >= 8; });
             EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
         } else {
             QElapsedTimer limit;
             limit.start();
-            while (form->core().MusicPlaying && limit.elapsed() < 20000) {
+            while (player->MusicPlaying && limit.elapsed() < 20000) {
                 QCoreApplication::processEvents();
                 std::this_thread::yield();
             }
             QCoreApplication::processEvents();
-            EXPECT_FALSE(form->core().MusicPlaying);
+            EXPECT_FALSE(player->MusicPlaying);
             EXPECT_EQ(notices, c.notices);
             ASSERT_EQ(errors.size(), 1);
             EXPECT_TRUE(errors[0].contains("holds no sound")) << errors[0].toStdString();
             EXPECT_TRUE(scenePlays());
         }
-        form->Button1Click();
-        form.reset();
+        player->Button1Click();
+        closePlayer();
     }
 }
 
@@ -356,7 +381,7 @@ TEST_F(Music, StartsAndStopsWithTheSceneAndTheAutoOffTimer) {
         SCOPED_TRACE(s.name);
         s.action();
         EXPECT_EQ(musicPlays(), s.playing);
-        EXPECT_EQ(form->core().MusicPlaying, s.playing);
+        EXPECT_EQ(player->MusicPlaying, s.playing);
     }
     EXPECT_TRUE(scenePlays());
 
@@ -365,13 +390,13 @@ TEST_F(Music, StartsAndStopsWithTheSceneAndTheAutoOffTimer) {
     form->RadioButton1->click();
     form->Button1Click();
     for (int i = 0; i < 899; ++i) {
-        form->core().Timer2Timer();
+        player->Timer2Timer();
     }
     EXPECT_TRUE(musicPlays());
-    form->core().Timer2Timer();
-    EXPECT_FALSE(form->core().MusicPlaying);
+    player->Timer2Timer();
+    EXPECT_FALSE(player->MusicPlaying);
     EXPECT_FALSE(scenePlays());
-    EXPECT_EQ(form->core().MediaPlayer1->Mode(), TMPModes::mpNotReady);
+    EXPECT_EQ(player->MediaPlayer1->Mode(), TMPModes::mpNotReady);
     EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
 }
 
@@ -381,8 +406,8 @@ TEST_F(Music, EnableWhileIdleStartsNothingUntilTheNextStart) {
     form->CheckBox2->click();
     EXPECT_TRUE(form->CheckBox2->isChecked());
     form->MusicOnClick();
-    EXPECT_FALSE(form->core().MusicPlaying);
-    EXPECT_EQ(form->core().MediaPlayer1->Mode(), TMPModes::mpNotReady);
+    EXPECT_FALSE(player->MusicPlaying);
+    EXPECT_EQ(player->MediaPlayer1->Mode(), TMPModes::mpNotReady);
     form->Button1Click();
     EXPECT_TRUE(musicPlays());
 }
@@ -394,30 +419,30 @@ TEST_F(Music, ALateNoticeOfAStoppedPlayDoesNotAdvance) {
     // Custom files included: the first notice after a start would advance.
     start("[sys]\nDefaultMusic=Off\nCustomMusic=On\nMusicPath=" + folder.file("custom").toUtf8() +
           "\n");
-    const QString first = form->core().Playlist.first();
+    const QString first = player->Playlist.first();
     form->Button1Click();
-    EXPECT_TRUE(form->core().ForceAdvance);
+    EXPECT_TRUE(player->ForceAdvance);
     form->Button1Click();
     deliverNotices(1);
-    EXPECT_FALSE(form->core().MusicPlaying);
-    EXPECT_EQ(form->core().PlaylistIndex, 0);
-    EXPECT_EQ(form->core().MediaPlayer1->FileName(), first);
+    EXPECT_FALSE(player->MusicPlaying);
+    EXPECT_EQ(player->PlaylistIndex, 0);
+    EXPECT_EQ(player->MediaPlayer1->FileName(), first);
     // Nor does the notice of a play that ended just before the stop.
-    form->core().MediaPlayer1Notify();
-    EXPECT_FALSE(form->core().MusicPlaying);
-    EXPECT_EQ(form->core().PlaylistIndex, 0);
+    player->MediaPlayer1Notify();
+    EXPECT_FALSE(player->MusicPlaying);
+    EXPECT_EQ(player->PlaylistIndex, 0);
 
     // A keystroke in the path while music plays restarts it at the new entry 0,
     // and stays there when the cut play's notice comes in.
     form->Button10Click();
     form->Button1Click();
     form->PathEdit->setText(folder.file("custom/"));
-    const QString entry0 = form->core().Playlist.first();
+    const QString entry0 = player->Playlist.first();
     deliverNotices(2);
     EXPECT_TRUE(musicPlays());
-    EXPECT_EQ(form->core().PlaylistIndex, 0);
-    EXPECT_EQ(form->core().MediaPlayer1->FileName(), entry0);
-    EXPECT_TRUE(form->core().ForceAdvance);
+    EXPECT_EQ(player->PlaylistIndex, 0);
+    EXPECT_EQ(player->MediaPlayer1->FileName(), entry0);
+    EXPECT_TRUE(player->ForceAdvance);
 }
 
 QByteArray readBytes(const QString& path) {
@@ -429,19 +454,19 @@ TEST_F(Music, OptionsOkStoresTheOptionsAndKeepsTheStoredPathWhenTheFieldIsEmpty)
     wav(custom("a.wav"), 30);
     start("[sys]\nDefaultMusic=Off\nCustomMusic=On\nMusicPath=" + folder.file("custom").toUtf8() +
           "\n");
-    ASSERT_EQ(form->core().Playlist.size(), 1);
+    ASSERT_EQ(player->Playlist.size(), 1);
     EXPECT_TRUE(form->CheckBox2->isChecked());
     form->Button10Click();
     form->CheckBox3->setChecked(true);
     form->PathEdit->clear();  // rescans: nothing left
-    ASSERT_TRUE(form->core().Playlist.isEmpty());
+    ASSERT_TRUE(player->Playlist.isEmpty());
 
     form->LMDMMButton2->click();
     // OK included the default folder, found it empty too, and switched the music off.
     EXPECT_TRUE(form->CheckBox4->isChecked());
     EXPECT_FALSE(form->CheckBox2->isChecked());
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
-    EXPECT_FALSE(form->core().OptionsOpen);
+    EXPECT_FALSE(player->OptionsOpen);
     EXPECT_EQ(form->LMDNoteBook1->currentWidget(), form->LMDNoteBookPage1);
     EXPECT_EQ(readBytes(folder.file("Sonvire.INI")),
               "[sys]\nDefaultMusic=On\nCustomMusic=On\nMusicPath=" +
@@ -461,7 +486,7 @@ TEST_F(Music, OptionsOkRefusesAPathWithALineBreakAndInjectsNoKey) {
                              ": the value of MusicPath holds a line break");
     EXPECT_EQ(readBytes(folder.file("Sonvire.INI")),
               "[sys]\nMusicPath=Songs\nAutoPlay=Off\nDefaultMusic=On\nCustomMusic=Off\n");
-    form.reset();
+    closePlayer();
     start();
     EXPECT_FALSE(form->CheckBox3->isChecked());
     EXPECT_EQ(form->PathEdit->text(), "Songs");
@@ -473,10 +498,10 @@ TEST_F(Music, OptionsOkWithAnEmptyPlaylistIncludesTheDefaultFolder) {
     form->Button10Click();
     form->CheckBox5->setChecked(true);
     form->CheckBox4->setChecked(false);  // the custom path is empty
-    ASSERT_TRUE(form->core().Playlist.isEmpty());
+    ASSERT_TRUE(player->Playlist.isEmpty());
     form->Button1Click();
     form->LMDMMButton2->click();
-    EXPECT_EQ(form->core().Playlist, QStringList{music("a.wav")});
+    EXPECT_EQ(player->Playlist, QStringList{music("a.wav")});
     EXPECT_EQ(form->Label17->text(), "1");
     EXPECT_TRUE(form->CheckBox2->isChecked());
     EXPECT_TRUE(musicPlays());  // a scene plays: the rescan started the music
@@ -508,7 +533,7 @@ TEST_F(Music, AFirstStartWithTheDefaultPiecesShowsNoMessage) {
     start();
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
     EXPECT_TRUE(form->CheckBox2->isChecked());
-    QStringList playlist = form->core().Playlist;
+    QStringList playlist = player->Playlist;
     playlist.sort();
     expected.sort();
     EXPECT_EQ(playlist, expected);
