@@ -7,52 +7,42 @@ void TForm1::Button1Click() {
 }
 
 // The scene buttons select their scene unless it is the current one.
-void TForm1::Button2Click() {
-    if (Player->CurrentScene != 1) {
-        SelectSound(1);
+void TForm1::sceneButtonClick(unsigned scene) {
+    if (Player->CurrentScene != static_cast<int>(scene)) {
+        SelectSound(scene);
     }
+}
+
+void TForm1::Button2Click() {
+    sceneButtonClick(1);
 }
 
 void TForm1::Button3Click() {
-    if (Player->CurrentScene != 2) {
-        SelectSound(2);
-    }
+    sceneButtonClick(2);
 }
 
 void TForm1::Button4Click() {
-    if (Player->CurrentScene != 3) {
-        SelectSound(3);
-    }
+    sceneButtonClick(3);
 }
 
 void TForm1::Button5Click() {
-    if (Player->CurrentScene != 4) {
-        SelectSound(4);
-    }
+    sceneButtonClick(4);
 }
 
 void TForm1::Button6Click() {
-    if (Player->CurrentScene != 5) {
-        SelectSound(5);
-    }
+    sceneButtonClick(5);
 }
 
 void TForm1::Button7Click() {
-    if (Player->CurrentScene != 6) {
-        SelectSound(6);
-    }
+    sceneButtonClick(6);
 }
 
 void TForm1::Button8Click() {
-    if (Player->CurrentScene != 7) {
-        SelectSound(7);
-    }
+    sceneButtonClick(7);
 }
 
 void TForm1::Button9Click() {
-    if (Player->CurrentScene != 8) {
-        SelectSound(8);
-    }
+    sceneButtonClick(8);
 }
 
 void TForm1::TrackBar1Change() {

@@ -111,6 +111,7 @@ private:
     // playlist's size as the core has them.
     void showOptions();
     void createTrayIcon();
+    void sceneButtonClick(unsigned scene);
 
     PlayerCore* Player = nullptr;
 };

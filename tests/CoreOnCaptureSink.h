@@ -11,17 +11,21 @@
 #include "PlayerCore.h"
 #include "SystemMessage.h"
 
-// The player core alone, with no window, tray or single-copy lock, playing
-// into the engine's capture sink. Its messages are collected; an error
-// report fails the test.
-class CoreOnCaptureSink : public ::testing::Test {
+// A suite whose sound goes into the engine's capture sink.
+class OnCaptureSink : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         AudioOutput::instance().useCaptureSink(true);
         LoadDirectSoundLibrary();
     }
     static void TearDownTestSuite() { AudioOutput::instance().useCaptureSink(false); }
+};
 
+// The player core alone, with no window, tray or single-copy lock, playing
+// into the capture sink. Its messages are collected; an error report fails
+// the test.
+class CoreOnCaptureSink : public OnCaptureSink {
+protected:
     void SetUp() override {
         setSystemMessageHandler(
             [this](const QString&, const QString& text, MessageIcon) { errors << text; });

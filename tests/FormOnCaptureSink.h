@@ -6,22 +6,15 @@
 
 #include <memory>
 
-#include "AudioOutput.h"
-#include "DSound.h"
+#include "CoreOnCaptureSink.h"
 #include "MessageBox.h"
 #include "SystemMessage.h"
 #include "TForm1.h"
 
 // The player's form playing into the engine's capture sink. The player's
 // messages are taken away; an error report fails the test.
-class FormOnCaptureSink : public ::testing::Test {
+class FormOnCaptureSink : public OnCaptureSink {
 protected:
-    static void SetUpTestSuite() {
-        AudioOutput::instance().useCaptureSink(true);
-        LoadDirectSoundLibrary();
-    }
-    static void TearDownTestSuite() { AudioOutput::instance().useCaptureSink(false); }
-
     void SetUp() override {
         setMessageHandler([](const QString&) {});
         setSystemMessageHandler(
