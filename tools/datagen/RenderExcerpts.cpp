@@ -22,7 +22,7 @@
 #include "AudioOutput.h"
 #include "DSound.h"
 #include "WaveMixer.h"
-#include "app/SceneCatalogue.h"
+#include "player/SceneCatalogue.h"
 
 namespace {
 
