@@ -5,6 +5,7 @@
 
 #include "DataFile.h"
 #include "Mastering.h"
+#include "Sequence.h"
 #include "Sounds.h"
 #include "player/SceneCatalogue.h"
 
@@ -56,6 +57,21 @@ std::vector<std::uint8_t> event(std::string_view name, double overBed) {
     }
 }
 
+// The events of the scenes with one event layer come back often: each file holds a few takes,
+// no two alike, and the silences between them and after the last set the spacing.
+Stereo birdPhrases(Rng& rng) {
+    return sequence(rng, smallBirdPhrase, {2, 3, -0.8, 0.6, 0.06, 4.0, 0.35, 11.0});
+}
+Stereo gullCries(Rng& rng) {
+    return sequence(rng, gullCry, {2, 3, -1.0, 1.5, 0.08, 5.0, 0.25, 10.0});
+}
+Stereo splashes(Rng& rng) {
+    return sequence(rng, heavySplash, {2, 3, 0.2, 2.0, 0.15, 6.0, 0.4, 9.0});
+}
+Stereo windGusts(Rng& rng) {
+    return sequence(rng, windGust, {2, 2, -2.5, -0.5, 0.12, 5.0, 0.4, 11.8});
+}
+
 }  // namespace
 
 const std::vector<DataFileRecipe>& catalogue() {
@@ -64,18 +80,18 @@ const std::vector<DataFileRecipe>& catalogue() {
     // at -25 dB) reach what their peak allows.
     static const std::vector<DataFileRecipe> recipes = {
         {"A000.001", [] { return loop<tranquilStream>("A000.001"); }},
-        {"A000.002", [] { return event<smallBirdPhrase>("A000.002", 0.0); }},
+        {"A000.002", [] { return event<birdPhrases>("A000.002", 0.0); }},
         {"B000.001", [] { return loop<beachWaves>("B000.001"); }},
-        {"B000.002", [] { return event<gullCry>("B000.002", 1.0); }},
+        {"B000.002", [] { return event<gullCries>("B000.002", 1.0); }},
         {"C000.001", [] { return loop<heartbeat>("C000.001"); }},
         {"G000.001", [] { return loop<stormRain>("G000.001"); }},
         {"G000.002", [] { return event<thunderNear>("G000.002", 4.0); }},
         {"G000.003", [] { return event<thunderFar>("G000.003", -3.0); }},
         {"G000.004", [] { return event<thunderRolling>("G000.004", 2.0); }},
         {"H000.001", [] { return loop<waterfall>("H000.001"); }},
-        {"H000.002", [] { return event<heavySplash>("H000.002", 2.0); }},
+        {"H000.002", [] { return event<splashes>("H000.002", 2.0); }},
         {"F000.001", [] { return loop<winterRain>("F000.001"); }},
-        {"F000.002", [] { return event<windGust>("F000.002", 1.0); }},
+        {"F000.002", [] { return event<windGusts>("F000.002", 1.0); }},
         {"D000.001", [] { return loop<jungleBed>("D000.001"); }},
         {"D000.002", [] { return event<birdTrill>("D000.002", 0.0); }},
         {"D000.003", [] { return event<hooting>("D000.003", 0.0); }},
