@@ -60,13 +60,13 @@ std::vector<std::uint8_t> event(std::string_view name, double overBed) {
 // The events of the scenes with one event layer come back often: each file holds a few takes,
 // no two alike, and the silences between them and after the last set the spacing.
 Stereo birdPhrases(Rng& rng) {
-    return sequence(rng, smallBirdPhrase, {2, 3, -0.8, 0.6, 0.06, 4.0, 0.35, 11.0});
+    return sequence(rng, smallBirdPhrase, {2, 2, -1.4, 1.4, 0.08, 4.0, 0.35, 11.0});
 }
 Stereo gullCries(Rng& rng) {
     return sequence(rng, gullCry, {2, 3, -1.0, 1.5, 0.08, 5.0, 0.25, 10.0});
 }
 Stereo splashes(Rng& rng) {
-    return sequence(rng, heavySplash, {2, 3, 0.2, 2.0, 0.15, 6.0, 0.4, 9.0});
+    return sequence(rng, heavySplash, {2, 3, -0.8, 2.5, 0.15, 6.0, 0.4, 9.0});
 }
 Stereo windGusts(Rng& rng) {
     return sequence(rng, windGust, {2, 2, -2.5, -0.5, 0.12, 5.0, 0.4, 11.8});
