@@ -30,15 +30,16 @@ peak_mib() { awk '/^VmHWM/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"; }
 switches_of() { cat /proc/"$1"/task/*/status | awk '/ctxt_switches/ { n += $2 } END { print n }'; }
 streams_of() { pactl list sink-inputs | grep -c "application.process.id = \"$1\"" || true; }
 
-# measure NAME PID: CPU per minute over $secs after a few seconds of settling,
-# and the peak RSS; the process is stopped afterwards.
+# measure NAME PID: CPU per minute and wake-ups (context switches of all its
+# threads) per second over $secs after a few seconds of settling, and the peak
+# RSS; the process is stopped afterwards.
 measure() {
-    local name=$1 p=$2 c0 c1
+    local name=$1 p=$2 c0 c1 w0 w1
     sleep 3
-    c0=$(cpu_of "$p")
+    c0=$(cpu_of "$p") w0=$(switches_of "$p")
     sleep "$secs"
-    c1=$(cpu_of "$p")
-    row "$name" "$(awk -v a="$c0" -v b="$c1" -v s="$secs" 'BEGIN { printf "%6.2f CPU s/min", (b - a) * 60 / s }')   $(peak_mib "$p") MiB peak RSS"
+    c1=$(cpu_of "$p") w1=$(switches_of "$p")
+    row "$name" "$(awk -v a="$c0" -v b="$c1" -v s="$secs" 'BEGIN { printf "%6.2f CPU s/min", (b - a) * 60 / s }')   $(awk -v a="$w0" -v b="$w1" -v s="$secs" 'BEGIN { printf "%5.1f wake-ups/s", (b - a) / s }')   $(peak_mib "$p") MiB peak RSS"
     kill -TERM "$p"
     wait "$p" 2>/dev/null || true
 }
@@ -151,6 +152,26 @@ row "Start to sound at the sink" "$(heard "${starts[@]}")"
 row "scene switch to the new base audible" "$( ((${#switches[@]})) && heard "${switches[@]}" || echo "not recognised")"
 row "Stop to silence at the sink" "$(heard "${stops[@]}")"
 click CloseButton
+wait_exit
+record_stop
+
+# The music turned on and off 100 times while scene 1 plays: the base must
+# never fall silent (the output writes over what is queued instead of
+# throwing it away).
+program_with "[sys]\nSelection=1\nMusic=Off\nDefaultMusic=Off\nCustomMusic=On\nMusicPath=$work/mp3\n"
+wait_until 30 has_main_window
+rm -f "$rec"
+record_start
+click Button1
+record_until "$(later 2)"
+mark=$(now)
+for _ in $(seq 100); do
+    click CheckBox2
+    sleep 0.2
+done
+record_until "$(later 1)"
+row "music on/off 100 times over scene 1" "$("$probe" gaps "$rec" "$mark" 2) silent gaps of >= 2 ms"
+click Button1 CloseButton
 wait_exit
 record_stop
 

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "AlsaLibrary.h"
+#include "AudioOutput.h"
+#include "DSound.h"
+#include "WaveFormat.h"
+
+// No sound server answers, and ALSA's default device takes only 48000 Hz and
+// has no plug layer of its own (the test plugin, which records what it
+// plays): the output falls back to ALSA and plays there, converted.
+namespace {
+
+template <typename F>
+bool eventually(F condition) {
+    for (int i = 0; i < 1000; ++i) {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return condition();
+}
+
+double amplitudeAt(const std::vector<int16_t>& stereo, double hz, double rate, size_t from,
+                   size_t count) {
+    double re = 0, im = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const double x = stereo[2 * (from + i)] / 32768.0;
+        re += x * std::cos(2 * M_PI * hz * static_cast<double>(i) / rate);
+        im += x * std::sin(2 * M_PI * hz * static_cast<double>(i) / rate);
+    }
+    return 2 * std::hypot(re, im) / static_cast<double>(count);
+}
+
+}  // namespace
+
+TEST(AlsaFallback, ADeviceThatTakesOnly48000HzPlays) {
+    QTemporaryDir dir;
+    const QString recording = dir.filePath("played.raw");
+    QFile config(dir.filePath("asoundrc"));
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write(QStringLiteral("pcm_type.only48 { lib \"%1\" }\n"
+                                "pcm.!default { type only48 file \"%2\" }\n")
+                     .arg(QStringLiteral(ONLY48_PLUGIN), recording)
+                     .toUtf8());
+    config.close();
+    setenv("ALSA_CONFIG_PATH",
+           ("/usr/share/alsa/alsa.conf:" + config.fileName()).toLocal8Bit().constData(), 1);
+    setenv("PULSE_SERVER", dir.filePath("no-server").toLocal8Bit().constData(), 1);
+
+    LoadDirectSoundLibrary();
+    ASSERT_TRUE(alsa::loaded());
+    // The device itself refuses 44100 Hz.
+    {
+        const alsa::Api& a = alsa::api();
+        snd_pcm_t* pcm = nullptr;
+        ASSERT_EQ(a.snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, 0), 0);
+        snd_pcm_hw_params_t* hw = nullptr;
+        a.snd_pcm_hw_params_malloc(&hw);
+        a.snd_pcm_hw_params_any(pcm, hw);
+        unsigned rate = 44100;
+        a.snd_pcm_hw_params_set_rate_near(pcm, hw, &rate, nullptr);
+        EXPECT_EQ(rate, 48000u);
+        a.snd_pcm_hw_params_free(hw);
+        a.snd_pcm_close(pcm);
+    }
+
+    AudioOutput& output = AudioOutput::instance();
+    output.setIdleTimeout(std::chrono::milliseconds(100));
+    DirectSoundPtr device;
+    ASSERT_EQ(DirectSoundCreate(nullptr, &device, nullptr), DS_OK);
+    const WAVEFORMATEX format{WAVE_FORMAT_PCM, 1, 44100, 88200, 2, 16, 0};
+    constexpr uint32_t kFrames = 44100 / 2;
+    DSBUFFERDESC desc{DSBUFFERDESC_SIZE, 0x80E2, 2 * kFrames, 0, &format};
+    DirectSoundBufferPtr tone;
+    ASSERT_EQ(device->CreateSoundBuffer(&desc, &tone, nullptr), DS_OK);
+    void* region = nullptr;
+    uint32_t bytes = 0;
+    ASSERT_EQ(tone->Lock(0, 2 * kFrames, &region, &bytes, nullptr, nullptr, 0), DS_OK);
+    auto* samples = static_cast<int16_t*>(region);
+    for (uint32_t i = 0; i < kFrames; ++i)
+        samples[i] =
+            static_cast<int16_t>(std::lround(16384 * std::sin(2 * M_PI * 1000.0 * i / 44100)));
+    tone->Unlock(region, bytes, nullptr, 0);
+    tone->SetVolume(0);
+    tone->Play(0, 0, 0);
+    ASSERT_TRUE(eventually([&] { return output.deviceOpen(); }));
+    EXPECT_EQ(output.backend(), AudioOutput::Backend::Alsa);
+    EXPECT_TRUE(eventually([&] {
+        uint32_t status = 0;
+        tone->GetStatus(&status);
+        return !(status & DSBSTATUS_PLAYING);
+    }));
+    EXPECT_TRUE(eventually([&] { return !output.deviceOpen(); }));
+    UnloadDirectSoundLibrary();
+
+    // Half a second of a 1 kHz tone at half scale, at 48000 Hz.
+    QFile played(recording);
+    ASSERT_TRUE(played.open(QIODevice::ReadOnly));
+    const QByteArray raw = played.readAll();
+    std::vector<int16_t> stereo(static_cast<size_t>(raw.size()) / 2);
+    std::memcpy(stereo.data(), raw.constData(), 2 * stereo.size());
+    const auto frames = stereo.size() / 2;
+    size_t first = 0;
+    while (first < frames && stereo[2 * first] == 0)
+        ++first;
+    ASSERT_GT(frames, first + 24000 / 2);
+    EXPECT_NEAR(amplitudeAt(stereo, 1000, 48000, first + 4800, 9600), 0.5, 0.02);
+}
