@@ -33,12 +33,11 @@ const char* backendName(AudioOutput::Backend backend) {
 }
 // More than the sound server is ever asked to hold.
 constexpr size_t kMaxQueueFrames = 3 * kOutputRate;
-// A change is made for the first frame the device has not taken yet plus
-// this: the time it takes to reach the sound server, with room to spare.
-constexpr uint64_t kChangeMargin = 15 * kOutputRate / 1000;
-// What is queued this close to what the device has taken is not written
-// over any more.
-constexpr uint64_t kSafetyFrames = 5 * kOutputRate / 1000;
+// A change is made for the frame heard this long after it is made: the time
+// it takes to reach the sound server, with room to spare.
+constexpr uint64_t kChangeMargin = 10 * kOutputRate / 1000;
+// What is queued this close to the listener is not written over any more.
+constexpr uint64_t kSafetyFrames = 3 * kOutputRate / 1000;
 // With less than this queued, a stream that is late is not waited for.
 constexpr uint64_t kLowWater = 3 * kOutputRate / 10;
 // Fewer frames wanted than this wait for the device to want more.
@@ -173,7 +172,7 @@ uint64_t AudioOutput::changeFrame() const {
     if (capture_)
         return mixer_.position();
     // While nothing plays the clock stands: a change starts the sound there.
-    return clockNow() + (clockRunning_.load(std::memory_order_acquire) ? reach_.load() : 0);
+    return clockNow() + (clockRunning_.load(std::memory_order_acquire) ? kChangeMargin : 0);
 }
 
 void AudioOutput::useCaptureSink(bool on) {
@@ -286,11 +285,8 @@ int AudioOutput::cycle() {
     }
     const uint64_t heard = ready ? streamBase_ + device_->heard() : clockNow();
     uint64_t floor = heard;
-    if (ready) {
-        const uint64_t taken = streamBase_ + device_->replaceableFrom();
-        floor = std::min(taken + kSafetyFrames, written_);
-        reach_ = taken - std::min(taken, heard) + kChangeMargin;
-    }
+    if (ready)
+        floor = std::min(streamBase_ + device_->replaceableFrom() + kSafetyFrames, written_);
     const uint64_t changed = mixer_.apply(floor);
     const bool sounding = mixer_.soundingFrom(heard);
     sounding_ = sounding;

@@ -112,8 +112,6 @@ private:
     std::atomic<uint64_t> clockFrame_{0};
     std::atomic<int64_t> clockTime_{0};
     std::atomic<bool> clockRunning_{false};
-    // How far ahead of the listener a change is made.
-    std::atomic<uint64_t> reach_{0};
 
     // Render thread only.
     std::unique_ptr<OutputDevice> device_;

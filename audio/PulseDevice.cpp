@@ -17,9 +17,9 @@ namespace {
 
 constexpr size_t kFrameBytes = 4;
 constexpr uint32_t kTargetBytes = 2 * mixer::kOutputRate * kFrameBytes;
-// The sink's own buffer: what it takes from the stream ahead of the
-// listener, which a change must not fall behind. The server sizes it as the
-// target less twice the request size.
+// The sink's own buffer, ahead of the listener: small, so that little has
+// to be rewound when a change is written over it. The server sizes it as
+// the target less twice the request size.
 constexpr uint32_t kSinkBytes = 20 * mixer::kOutputRate / 1000 * kFrameBytes;
 // The server asks for more once this much (about a second) has played.
 constexpr uint32_t kRequestBytes = (kTargetBytes - kSinkBytes) / 2;
@@ -82,14 +82,9 @@ public:
         return std::min(heard_, written_);
     }
 
-    // What the sink has taken ahead of the listener can't be replaced in
-    // every sink (nor in what its monitor has recorded).
-    uint64_t replaceableFrom() override {
-        const pa_timing_info* t =
-            state_ == State::Ready ? pulse::api().pa_stream_get_timing_info(stream_) : nullptr;
-        const uint64_t sink = t ? t->sink_usec * mixer::kOutputRate / 1000000 : 0;
-        return std::min(heard() + sink, written_);
-    }
+    // What the sink has taken ahead of the listener is taken back: the
+    // server rewinds it.
+    uint64_t replaceableFrom() override { return heard(); }
 
     uint64_t written() const override { return written_; }
 

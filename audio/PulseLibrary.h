@@ -33,7 +33,6 @@
     X(pa_stream_writable_size)          \
     X(pa_stream_write)                  \
     X(pa_stream_get_time)               \
-    X(pa_stream_get_timing_info)        \
     X(pa_stream_update_timing_info)     \
     X(pa_operation_unref)
 
