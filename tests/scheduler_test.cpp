@@ -219,10 +219,11 @@ TEST_F(Scheduler, StopWhileWaitingForTheEventLayerReturnsAtOnce) {
     start(441000);
     select(2);
     core->Button1Click();
-    while (pauses.size() < 2) {
+    // Timer1 repeats, so on a loaded machine its second tick can come before the worker has
+    // disarmed it and played: wait for the event itself, not only for the tick count.
+    while (pauses.size() < 2 || !core->SoundBuffer2->IsPlaying()) {
         QCoreApplication::processEvents();
     }
-    EXPECT_TRUE(core->SoundBuffer2->IsPlaying());
     core->Button1Click();
     EXPECT_FALSE(core->SoundBuffer2->IsPlaying());
     expectSilence(30);
