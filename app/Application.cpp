@@ -1,4 +1,4 @@
-#include "Application.h"
+#include "app/Application.h"
 
 #include <QSocketNotifier>
 
@@ -7,8 +7,8 @@
 
 #include <csignal>
 
-#include "ErrorReport.h"
-#include "SystemMessageBox.h"
+#include "app/SystemMessageBox.h"
+#include "core/ErrorReport.h"
 
 namespace {
 

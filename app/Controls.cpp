@@ -1,6 +1,6 @@
 // The main page's controls: each hands the user's action to the player core.
-#include "PlayerCore.h"
-#include "TForm1.h"
+#include "app/TForm1.h"
+#include "player/PlayerCore.h"
 
 void TForm1::Button1Click() {
     Player->Button1Click();

@@ -7,9 +7,9 @@
 
 #include <array>
 
-#include "ErrorReport.h"
-#include "PlayerCore.h"
-#include "TForm1.h"
+#include "app/TForm1.h"
+#include "core/ErrorReport.h"
+#include "player/PlayerCore.h"
 
 namespace {
 

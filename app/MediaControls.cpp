@@ -1,12 +1,12 @@
-#include "MediaControls.h"
+#include "app/MediaControls.h"
 
 #include <QFileInfo>
 #include <QUrl>
 
-#include "ErrorReport.h"
-#include "Mpris.h"
-#include "PlayerCore.h"
-#include "TForm1.h"
+#include "app/Mpris.h"
+#include "app/TForm1.h"
+#include "core/ErrorReport.h"
+#include "player/PlayerCore.h"
 
 std::unique_ptr<Mpris> connectMediaControls(PlayerCore& core, TForm1& window) {
     // Play and Stop act as a press of the play button would.

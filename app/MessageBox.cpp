@@ -1,4 +1,4 @@
-#include "MessageBox.h"
+#include "app/MessageBox.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -8,8 +8,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "Skin.h"
-#include "SkinButton.h"
+#include "app/widgets/Skin.h"
+#include "app/widgets/SkinButton.h"
 
 namespace {
 

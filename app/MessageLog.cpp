@@ -1,11 +1,11 @@
-#include "MessageLog.h"
+#include "app/MessageLog.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QStringList>
 
-#include "MessageBox.h"
-#include "SystemMessage.h"
+#include "app/MessageBox.h"
+#include "core/SystemMessage.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "Mpris.h"
+#include "app/Mpris.h"
 
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 
-#include "MprisAdaptors.h"
+#include "app/MprisAdaptors.h"
 
 Mpris::Mpris(MprisHooks hooks, QObject* owner)
     : QObject(owner), hooks_(std::move(hooks)), bus_(QString()) {

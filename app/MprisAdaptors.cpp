@@ -1,8 +1,8 @@
-#include "MprisAdaptors.h"
+#include "app/MprisAdaptors.h"
 
 #include <QDBusObjectPath>
 
-#include "Mpris.h"
+#include "app/Mpris.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <QFileInfo>
 #include <QUrl>
 
-#include "PlayerCore.h"
-#include "TForm1.h"
+#include "app/TForm1.h"
+#include "player/PlayerCore.h"
 
 void TForm1::Button10Click() {
     LMDNoteBook1->setCurrentWidget(LMDNoteBookPage4);

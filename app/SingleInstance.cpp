@@ -1,6 +1,6 @@
-#include "SingleInstance.h"
+#include "app/SingleInstance.h"
 
-#include "SystemMessage.h"
+#include "core/SystemMessage.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "SystemMessageBox.h"
+#include "app/SystemMessageBox.h"
 
 #include <QMessageBox>
 
-#include "SystemMessage.h"
+#include "core/SystemMessage.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
-#include "TForm1.h"
+#include "app/TForm1.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QSignalBlocker>
 
-#include "ErrorReport.h"
-#include "MessageBox.h"
-#include "PlayerCore.h"
-#include "SingleInstance.h"
-#include "TrayIcon.h"
-#include "widgets/TrayMenu.h"
+#include "app/MessageBox.h"
+#include "app/SingleInstance.h"
+#include "app/TrayIcon.h"
+#include "app/widgets/TrayMenu.h"
+#include "core/ErrorReport.h"
+#include "player/PlayerCore.h"
 
 TForm1::TForm1(QString programDir, QWidget* parent) : QWidget(parent) {
     setupUi(this);

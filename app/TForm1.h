@@ -6,7 +6,7 @@
 
 #include <chrono>
 
-#include "PlayerCore.h"
+#include "player/PlayerCore.h"
 #include "ui_TForm1.h"
 
 class QAction;

@@ -3,10 +3,10 @@
 #include <QAction>
 #include <QIcon>
 
-#include "PlayerCore.h"
-#include "TForm1.h"
-#include "TrayIcon.h"
-#include "widgets/TrayMenu.h"
+#include "app/TForm1.h"
+#include "app/TrayIcon.h"
+#include "app/widgets/TrayMenu.h"
+#include "player/PlayerCore.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <QScreen>
 #include <QUrl>
 
-#include "GradientLabel.h"
-#include "Skin.h"
-#include "TForm1.h"
+#include "app/TForm1.h"
+#include "app/widgets/GradientLabel.h"
+#include "app/widgets/Skin.h"
 
 namespace {
 

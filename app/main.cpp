@@ -3,14 +3,14 @@
 
 #include <memory>
 
-#include "Application.h"
-#include "CommandLine.h"
-#include "DSound.h"
-#include "MediaControls.h"
-#include "MessageLog.h"
-#include "Mpris.h"
-#include "Platform.h"
-#include "TForm1.h"
+#include "app/Application.h"
+#include "app/CommandLine.h"
+#include "app/MediaControls.h"
+#include "app/MessageLog.h"
+#include "app/Mpris.h"
+#include "app/Platform.h"
+#include "app/TForm1.h"
+#include "audio/DSound.h"
 
 namespace {
 

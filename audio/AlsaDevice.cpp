@@ -1,9 +1,9 @@
 // The output straight on ALSA, where no sound server answers: a short buffer
 // written in order (ALSA can't be trusted to take back what it has queued
 // through every plugin), so a change is heard within a tenth of a second.
-#include "AlsaLibrary.h"
-#include "OutputDevice.h"
-#include "Voice.h"
+#include "audio/AlsaLibrary.h"
+#include "audio/OutputDevice.h"
+#include "audio/Voice.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
-#include "AlsaLibrary.h"
+#include "audio/AlsaLibrary.h"
 
-#include "LibraryTable.h"
+#include "audio/LibraryTable.h"
 
 namespace alsa {
 namespace {

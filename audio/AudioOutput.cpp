@@ -1,8 +1,8 @@
-#include "AudioOutput.h"
+#include "audio/AudioOutput.h"
 
-#include "AlsaLibrary.h"
-#include "Log.h"
-#include "PulseLibrary.h"
+#include "audio/AlsaLibrary.h"
+#include "audio/PulseLibrary.h"
+#include "core/Log.h"
 
 #include <algorithm>
 #include <cmath>

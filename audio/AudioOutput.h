@@ -17,10 +17,10 @@
 // wake-ups. When the device can't be opened or goes away, the output runs
 // on silently in real time and opens it again by itself.
 
-#include "Mixer.h"
-#include "OutputDevice.h"
-#include "RealtimePriority.h"
-#include "StreamSource.h"
+#include "audio/Mixer.h"
+#include "audio/OutputDevice.h"
+#include "audio/RealtimePriority.h"
+#include "audio/StreamSource.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,9 +1,9 @@
-#include "DSound.h"
+#include "audio/DSound.h"
 
-#include "AlsaLibrary.h"
-#include "AudioOutput.h"
-#include "SoftDirectSound.h"
-#include "SystemMessage.h"
+#include "audio/AlsaLibrary.h"
+#include "audio/AudioOutput.h"
+#include "audio/SoftDirectSound.h"
+#include "core/SystemMessage.h"
 
 DirectSoundCreateProc DirectSoundCreate = nullptr;
 DirectSoundEnumerateProc DirectSoundEnumerateA = nullptr;

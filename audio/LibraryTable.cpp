@@ -1,4 +1,4 @@
-#include "LibraryTable.h"
+#include "audio/LibraryTable.h"
 
 #include <dlfcn.h>
 

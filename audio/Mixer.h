@@ -8,9 +8,9 @@
 // so that a change is heard at once while every other voice goes on sample
 // for sample. The render side takes no lock and allocates nothing.
 
-#include "CommandQueue.h"
-#include "StreamSource.h"
-#include "Voice.h"
+#include "audio/CommandQueue.h"
+#include "audio/StreamSource.h"
+#include "audio/Voice.h"
 
 #include <array>
 #include <atomic>

@@ -3,9 +3,9 @@
 // holds two seconds: the thread wakes when it asks for more, under once a
 // second; a change is written over what is queued from the frame it must be
 // heard at, and the server rewinds its sink to play it.
-#include "OutputDevice.h"
-#include "PulseLibrary.h"
-#include "Voice.h"
+#include "audio/OutputDevice.h"
+#include "audio/PulseLibrary.h"
+#include "audio/Voice.h"
 
 #include <algorithm>
 #include <chrono>

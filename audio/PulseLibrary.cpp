@@ -1,6 +1,6 @@
-#include "PulseLibrary.h"
+#include "audio/PulseLibrary.h"
 
-#include "LibraryTable.h"
+#include "audio/LibraryTable.h"
 
 #include <atomic>
 

@@ -1,4 +1,4 @@
-#include "RealtimePriority.h"
+#include "audio/RealtimePriority.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "RiffReader.h"
+#include "audio/RiffReader.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,8 +1,8 @@
-#include "SoftDirectSound.h"
+#include "audio/SoftDirectSound.h"
 
-#include "AudioOutput.h"
-#include "SoftSoundBuffer.h"
-#include "WaveFormat.h"
+#include "audio/AudioOutput.h"
+#include "audio/SoftSoundBuffer.h"
+#include "audio/WaveFormat.h"
 
 #include <atomic>
 #include <new>

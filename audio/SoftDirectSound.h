@@ -4,7 +4,7 @@
 // IDirectSound/IDirectSoundBuffer interfaces: the entry points that
 // LoadDirectSoundLibrary() installs.
 
-#include "DSound.h"
+#include "audio/DSound.h"
 
 namespace softds {
 

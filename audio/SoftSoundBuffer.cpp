@@ -1,7 +1,7 @@
-#include "SoftSoundBuffer.h"
+#include "audio/SoftSoundBuffer.h"
 
-#include "AudioOutput.h"
-#include "WaveFormat.h"
+#include "audio/AudioOutput.h"
+#include "audio/WaveFormat.h"
 
 #include <algorithm>
 #include <utility>

@@ -5,9 +5,9 @@
 // buffer only checks the output format asked for: the output itself always
 // runs at 44100 Hz stereo and converts.
 
-#include "DSound.h"
-#include "Mixer.h"
-#include "Voice.h"
+#include "audio/DSound.h"
+#include "audio/Mixer.h"
+#include "audio/Voice.h"
 
 #include <atomic>
 #include <memory>

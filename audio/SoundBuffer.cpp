@@ -6,8 +6,8 @@
 #include <cstring>
 #include <thread>
 
-#include "EngineLock.h"
-#include "WaveMixer.h"
+#include "audio/EngineLock.h"
+#include "audio/WaveMixer.h"
 
 namespace {
 

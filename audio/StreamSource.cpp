@@ -1,4 +1,4 @@
-#include "StreamSource.h"
+#include "audio/StreamSource.h"
 
 #include <algorithm>
 

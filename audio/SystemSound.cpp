@@ -1,8 +1,8 @@
-#include "SystemSound.h"
+#include "audio/SystemSound.h"
 
-#include "AlsaLibrary.h"
-#include "AudioOutput.h"
-#include "RiffReader.h"
+#include "audio/AlsaLibrary.h"
+#include "audio/AudioOutput.h"
+#include "audio/RiffReader.h"
 
 #include <algorithm>
 #include <chrono>

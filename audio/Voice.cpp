@@ -1,4 +1,4 @@
-#include "Voice.h"
+#include "audio/Voice.h"
 
 #include <algorithm>
 #include <array>

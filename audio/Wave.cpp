@@ -1,4 +1,4 @@
-#include "Wave.h"
+#include "audio/Wave.h"
 
 #include <QDataStream>
 #include <QFile>
@@ -6,8 +6,8 @@
 
 #include <span>
 
-#include "RiffReader.h"
-#include "SystemSound.h"
+#include "audio/RiffReader.h"
+#include "audio/SystemSound.h"
 
 TWave::TWave(QObject* owner) : QObject(owner) {}
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "Exception.h"
-#include "WaveFormat.h"
+#include "audio/WaveFormat.h"
+#include "core/Exception.h"
 
 class QDataStream;
 

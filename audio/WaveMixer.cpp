@@ -1,7 +1,7 @@
-#include "WaveMixer.h"
+#include "audio/WaveMixer.h"
 
-#include "EngineLock.h"
-#include "SystemMessage.h"
+#include "audio/EngineLock.h"
+#include "core/SystemMessage.h"
 
 std::recursive_mutex& engineLock() {
     static std::recursive_mutex lock;

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "DSound.h"
-#include "Exception.h"
-#include "Wave.h"
+#include "audio/DSound.h"
+#include "audio/Wave.h"
+#include "core/Exception.h"
 
 // A refused device call; the message is the text of its result code.
 class EWaveMixer : public Exception {

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <thread>
 
-#include "WaveMixer.h"
+#include "audio/WaveMixer.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

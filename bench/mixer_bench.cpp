@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "Mixer.h"
+#include "audio/Mixer.h"
 
 // The render loop of a scene: four looping voices, 16-bit, one of them at a
 // rate other than the output's, mixed a period at a time.

@@ -15,11 +15,11 @@
 #include <memory>
 #include <vector>
 
-#include "AudioOutput.h"
-#include "DSound.h"
-#include "MessageBox.h"
-#include "SceneCatalogue.h"
-#include "TForm1.h"
+#include "app/MessageBox.h"
+#include "app/TForm1.h"
+#include "audio/AudioOutput.h"
+#include "audio/DSound.h"
+#include "player/SceneCatalogue.h"
 
 namespace {
 

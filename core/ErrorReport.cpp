@@ -1,7 +1,7 @@
-#include "ErrorReport.h"
+#include "core/ErrorReport.h"
 
-#include "Exception.h"
-#include "SystemMessage.h"
+#include "core/Exception.h"
+#include "core/SystemMessage.h"
 
 void reportError(const std::exception& error) {
     const auto* own = dynamic_cast<const Exception*>(&error);

@@ -1,4 +1,4 @@
-#include "Log.h"
+#include "core/Log.h"
 
 // Below critical nothing is written unless a rule asks for it.
 Q_LOGGING_CATEGORY(lcAudio, "verdanel.audio", QtCriticalMsg)

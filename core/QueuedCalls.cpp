@@ -1,4 +1,4 @@
-#include "QueuedCalls.h"
+#include "core/QueuedCalls.h"
 
 #include <QMetaObject>
 

@@ -1,10 +1,10 @@
-#include "SystemMessage.h"
+#include "core/SystemMessage.h"
 
 #include <QCoreApplication>
 
 #include <mutex>
 
-#include "Log.h"
+#include "core/Log.h"
 
 namespace {
 

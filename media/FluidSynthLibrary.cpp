@@ -1,6 +1,6 @@
-#include "FluidSynthLibrary.h"
+#include "media/FluidSynthLibrary.h"
 
-#include "LateLibrary.h"
+#include "media/LateLibrary.h"
 
 namespace fluidsynth {
 

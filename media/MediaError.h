@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Exception.h"
-#include "Log.h"
+#include "core/Exception.h"
+#include "core/Log.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-#include "MediaPlayer.h"
+#include "media/MediaPlayer.h"
 
-#include "AudioOutput.h"
-#include "MusicDecoder.h"
-#include "StreamFeeder.h"
-#include "StreamSource.h"
+#include "audio/AudioOutput.h"
+#include "audio/StreamSource.h"
+#include "media/MusicDecoder.h"
+#include "media/StreamFeeder.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MediaError.h"
-#include "QueuedCalls.h"
+#include "core/QueuedCalls.h"
+#include "media/MediaError.h"
 
 #include <QObject>
 #include <QString>

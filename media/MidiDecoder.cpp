@@ -1,9 +1,9 @@
-#include "MidiDecoder.h"
-#include "MidiGain.h"
+#include "media/MidiDecoder.h"
+#include "media/MidiGain.h"
 
-#include "FluidSynthLibrary.h"
-#include "MediaError.h"
-#include "MidiDuration.h"
+#include "media/FluidSynthLibrary.h"
+#include "media/MediaError.h"
+#include "media/MidiDuration.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "MidiDuration.h"
+#include "media/MidiDuration.h"
 
 #include <algorithm>
 #include <map>

@@ -1,8 +1,8 @@
-#include "MusicDecoder.h"
+#include "media/MusicDecoder.h"
 
-#include "MediaError.h"
-#include "MidiDecoder.h"
-#include "SndFileDecoder.h"
+#include "media/MediaError.h"
+#include "media/MidiDecoder.h"
+#include "media/SndFileDecoder.h"
 
 #include <QFile>
 

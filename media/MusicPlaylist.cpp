@@ -1,4 +1,4 @@
-#include "MusicPlaylist.h"
+#include "media/MusicPlaylist.h"
 
 #include <QCollator>
 #include <QDir>

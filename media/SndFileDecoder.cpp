@@ -1,8 +1,8 @@
-#include "SndFileDecoder.h"
+#include "media/SndFileDecoder.h"
 
-#include "MediaError.h"
-#include "SndFileLibrary.h"
-#include "StereoResampler.h"
+#include "media/MediaError.h"
+#include "media/SndFileLibrary.h"
+#include "media/StereoResampler.h"
 
 #include <QFile>
 

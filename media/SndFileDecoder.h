@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MusicDecoder.h"
+#include "media/MusicDecoder.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "SndFileLibrary.h"
+#include "media/SndFileLibrary.h"
 
-#include "LateLibrary.h"
+#include "media/LateLibrary.h"
 
 namespace sndfile {
 

@@ -1,6 +1,6 @@
-#include "StereoResampler.h"
+#include "media/StereoResampler.h"
 
-#include "MusicDecoder.h"
+#include "media/MusicDecoder.h"
 
 #include <samplerate.h>
 

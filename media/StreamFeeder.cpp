@@ -1,7 +1,7 @@
-#include "StreamFeeder.h"
+#include "media/StreamFeeder.h"
 
-#include "MusicDecoder.h"
-#include "StreamSource.h"
+#include "audio/StreamSource.h"
+#include "media/MusicDecoder.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,6 +1,6 @@
 // The auto-off timer: stops playback after the chosen duration of playing.
-#include "AutoOffFade.h"
-#include "PlayerCore.h"
+#include "player/AutoOffFade.h"
+#include "player/PlayerCore.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "AutoOffFade.h"
+#include "player/AutoOffFade.h"
 
 #include <algorithm>
 
-#include "Mixer.h"
+#include "audio/Mixer.h"
 
 AutoOffFade::AutoOffFade(mixer::Mixer& mixer, uint32_t framesPerSecond)
     : mixer_(mixer), framesPerSecond_(framesPerSecond) {}

@@ -1,4 +1,4 @@
-#include "FileReplace.h"
+#include "player/FileReplace.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
-#include "IniFile.h"
+#include "player/IniFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
 
-#include "FileReplace.h"
+#include "player/FileReplace.h"
 
 #include <sys/stat.h>
 

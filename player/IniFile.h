@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "Exception.h"
+#include "core/Exception.h"
 
 // A settings write that did not reach the disk: "Unable to write to %s".
 VERDANEL_DECLARE_EXCEPTION(EIniFileException, Exception)

@@ -1,10 +1,10 @@
 // The background music playlist.
-#include "Log.h"
-#include "MediaError.h"
-#include "MediaPlayer.h"
-#include "MusicPlaylist.h"
-#include "PlayerCore.h"
-#include "Random.h"
+#include "core/Log.h"
+#include "media/MediaError.h"
+#include "media/MediaPlayer.h"
+#include "media/MusicPlaylist.h"
+#include "player/PlayerCore.h"
+#include "player/Random.h"
 
 // A change of the music sources while the options are open: rescan, and
 // restart the music at the new first entry if it was playing along a scene.

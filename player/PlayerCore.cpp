@@ -1,14 +1,14 @@
-#include "PlayerCore.h"
+#include "player/PlayerCore.h"
 
 #include <QCoreApplication>
 
-#include "AudioOutput.h"
-#include "AutoOffFade.h"
-#include "ErrorReport.h"
-#include "MediaPlayer.h"
-#include "QueuedCalls.h"
-#include "SSVolumeController.h"
-#include "WaveMixer.h"
+#include "audio/AudioOutput.h"
+#include "audio/WaveMixer.h"
+#include "core/ErrorReport.h"
+#include "core/QueuedCalls.h"
+#include "media/MediaPlayer.h"
+#include "player/AutoOffFade.h"
+#include "volume/SSVolumeController.h"
 
 PlayerCore::PlayerCore(QString programDir, QObject* parent)
     : QObject(parent),

@@ -11,8 +11,8 @@
 #include <chrono>
 #include <memory>
 
-#include "IniFile.h"
-#include "ThreadComponent.h"
+#include "player/IniFile.h"
+#include "player/ThreadComponent.h"
 
 class AutoOffFade;
 class QueuedCalls;

@@ -1,4 +1,4 @@
-#include "ProgramFolders.h"
+#include "player/ProgramFolders.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "Random.h"
+#include "player/Random.h"
 
 #include <QTime>
 

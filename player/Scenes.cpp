@@ -1,12 +1,12 @@
 // The scene catalogue, scene selection and the volume.
 #include <algorithm>
 
-#include "Log.h"
-#include "PlayerCore.h"
-#include "SSVolumeController.h"
-#include "SceneCatalogue.h"
-#include "WaveHeader.h"
-#include "WaveMixer.h"
+#include "audio/WaveMixer.h"
+#include "core/Log.h"
+#include "player/PlayerCore.h"
+#include "player/SceneCatalogue.h"
+#include "player/WaveHeader.h"
+#include "volume/SSVolumeController.h"
 
 void PlayerCore::SelectSound(unsigned scene) {
     const bool wasPlaying = playing_;

@@ -1,9 +1,9 @@
 // Scene playback: the base loop and the worker that fires the event sounds.
-#include "Log.h"
-#include "PlayerCore.h"
-#include "QueuedCalls.h"
-#include "Random.h"
-#include "WaveMixer.h"
+#include "audio/WaveMixer.h"
+#include "core/Log.h"
+#include "core/QueuedCalls.h"
+#include "player/PlayerCore.h"
+#include "player/Random.h"
 
 void PlayerCore::StartScene() {
     qCInfo(lcPlayer) << "scene" << CurrentScene.load() << "starts";

@@ -4,12 +4,12 @@
 
 #include <utility>
 
-#include "ErrorReport.h"
-#include "MediaPlayer.h"
-#include "PlayerCore.h"
-#include "ProgramFolders.h"
-#include "SSVolumeController.h"
-#include "SceneCatalogue.h"
+#include "core/ErrorReport.h"
+#include "media/MediaPlayer.h"
+#include "player/PlayerCore.h"
+#include "player/ProgramFolders.h"
+#include "player/SceneCatalogue.h"
+#include "volume/SSVolumeController.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "ThreadComponent.h"
+#include "player/ThreadComponent.h"
 
 #include <algorithm>
 
-#include "ErrorReport.h"
-#include "Exception.h"
+#include "core/ErrorReport.h"
+#include "core/Exception.h"
 
 void WorkerRun::requestStop() {
     {

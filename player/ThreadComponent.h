@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "QueuedCalls.h"
+#include "core/QueuedCalls.h"
 
 // One run of the scene worker: the flags it shares with the main thread and
 // the means to wake it at once from any wait.

@@ -1,4 +1,4 @@
-#include "WaveHeader.h"
+#include "player/WaveHeader.h"
 
 #include <QFile>
 
@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <span>
 
-#include "Exception.h"
-#include "HeaderFiller.h"
+#include "core/Exception.h"
+#include "player/HeaderFiller.h"
 
 namespace {
 

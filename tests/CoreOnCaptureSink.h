@@ -6,10 +6,10 @@
 
 #include <memory>
 
-#include "AudioOutput.h"
-#include "DSound.h"
-#include "PlayerCore.h"
-#include "SystemMessage.h"
+#include "audio/AudioOutput.h"
+#include "audio/DSound.h"
+#include "core/SystemMessage.h"
+#include "player/PlayerCore.h"
 
 // A suite whose sound goes into the engine's capture sink.
 class OnCaptureSink : public ::testing::Test {

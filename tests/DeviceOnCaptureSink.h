@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "AudioOutput.h"
-#include "DSound.h"
-#include "WaveFormat.h"
+#include "audio/AudioOutput.h"
+#include "audio/DSound.h"
+#include "audio/WaveFormat.h"
 
 inline WAVEFORMATEX pcm(uint16_t channels, uint16_t bits, uint32_t rate) {
     const auto align = static_cast<uint16_t>(channels * bits / 8);

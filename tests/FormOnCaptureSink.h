@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "CoreOnCaptureSink.h"
-#include "MessageBox.h"
-#include "SystemMessage.h"
-#include "TForm1.h"
+#include "app/MessageBox.h"
+#include "app/TForm1.h"
+#include "core/SystemMessage.h"
 
 // The player's form playing into the engine's capture sink. The player's
 // messages are taken away; an error report fails the test.

@@ -10,8 +10,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "HeaderFiller.h"
-#include "SceneCatalogue.h"
+#include "player/HeaderFiller.h"
+#include "player/SceneCatalogue.h"
 
 // A 16-bit stereo 44100 Hz PCM wave file image holding `frames` frames of the
 // constant levels `left` and `right` (full scale 1.0).

@@ -12,10 +12,10 @@
 #include <thread>
 #include <vector>
 
-#include "AlsaLibrary.h"
-#include "AudioOutput.h"
-#include "DSound.h"
-#include "WaveFormat.h"
+#include "audio/AlsaLibrary.h"
+#include "audio/AudioOutput.h"
+#include "audio/DSound.h"
+#include "audio/WaveFormat.h"
 
 // No sound server answers, and ALSA's default device takes only 48000 Hz and
 // has no plug layer of its own (the test plugin, which records what it

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "AlsaLibrary.h"
-#include "PulseLibrary.h"
+#include "audio/AlsaLibrary.h"
+#include "audio/PulseLibrary.h"
 
 TEST(AlsaLibrary, ResolvesEveryNameAndOpensTheDefaultDevice) {
     ASSERT_TRUE(alsa::load());

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "AudioOutput.h"
-#include "DSound.h"
-#include "WaveFormat.h"
+#include "audio/AudioOutput.h"
+#include "audio/DSound.h"
+#include "audio/WaveFormat.h"
 
 #include <chrono>
 #include <filesystem>

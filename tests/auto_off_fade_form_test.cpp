@@ -7,17 +7,17 @@
 #include <memory>
 #include <vector>
 
-#include "AudioOutput.h"
-#include "AutoOffFade.h"
-#include "DSound.h"
 #include "FormOnCaptureSink.h"
-#include "MessageBox.h"
 #include "ProgramFolder.h"
 #include "QtTestApp.h"
-#include "SSVolumeController.h"
-#include "SystemMessage.h"
-#include "TForm1.h"
-#include "WaveMixer.h"
+#include "app/MessageBox.h"
+#include "app/TForm1.h"
+#include "audio/AudioOutput.h"
+#include "audio/DSound.h"
+#include "audio/WaveMixer.h"
+#include "core/SystemMessage.h"
+#include "player/AutoOffFade.h"
+#include "volume/SSVolumeController.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "AutoOffFade.h"
-#include "Mixer.h"
+#include "audio/Mixer.h"
+#include "player/AutoOffFade.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "MessageBox.h"
-#include "PlayerCore.h"
 #include "ProgramFolder.h"
 #include "QtTestApp.h"
-#include "SystemMessage.h"
-#include "TForm1.h"
+#include "app/MessageBox.h"
+#include "app/TForm1.h"
+#include "core/SystemMessage.h"
+#include "player/PlayerCore.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <QCoreApplication>
 #include <QStringList>
 
-#include "Log.h"
-#include "SystemMessage.h"
+#include "core/Log.h"
+#include "core/SystemMessage.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 
 #include <QTemporaryDir>
 
-#include "Wave.h"
+#include "audio/Wave.h"
 #include "player/HeaderFiller.h"
 
 namespace fs = std::filesystem;

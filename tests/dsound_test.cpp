@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "AudioOutput.h"
-#include "DSound.h"
 #include "DeviceOnCaptureSink.h"
-#include "SystemMessage.h"
-#include "WaveFormat.h"
+#include "audio/AudioOutput.h"
+#include "audio/DSound.h"
+#include "audio/WaveFormat.h"
+#include "core/SystemMessage.h"
 
 #include <QCoreApplication>
 

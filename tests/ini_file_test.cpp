@@ -7,7 +7,7 @@
 
 #include <sys/stat.h>
 
-#include "IniFile.h"
+#include "player/IniFile.h"
 
 namespace {
 

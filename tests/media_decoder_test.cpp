@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "MediaError.h"
 #include "MediaTestFiles.h"
-#include "MidiDuration.h"
-#include "MusicDecoder.h"
+#include "media/MediaError.h"
+#include "media/MidiDuration.h"
+#include "media/MusicDecoder.h"
 
 #include <QTemporaryDir>
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "AudioOutput.h"
-#include "MediaPlayer.h"
 #include "MediaTestFiles.h"
+#include "audio/AudioOutput.h"
+#include "media/MediaPlayer.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

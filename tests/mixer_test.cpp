@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "AudioOutput.h"
-#include "DSound.h"
 #include "DeviceOnCaptureSink.h"
-#include "WaveFormat.h"
+#include "audio/AudioOutput.h"
+#include "audio/DSound.h"
+#include "audio/WaveFormat.h"
 
 #include <cmath>
 #include <cstring>

@@ -9,7 +9,7 @@
 #include <QProcess>
 #include <QTimer>
 
-#include "Mpris.h"
+#include "app/Mpris.h"
 
 namespace {
 

@@ -16,16 +16,16 @@
 #include <numbers>
 #include <thread>
 
-#include "AudioOutput.h"
-#include "MediaPlayer.h"
 #include "MediaTestFiles.h"
-#include "MessageBox.h"
 #include "Pieces.h"
-#include "PlayerCore.h"
 #include "ProgramFolder.h"
 #include "QtTestApp.h"
-#include "SystemMessage.h"
-#include "TForm1.h"
+#include "app/MessageBox.h"
+#include "app/TForm1.h"
+#include "audio/AudioOutput.h"
+#include "core/SystemMessage.h"
+#include "media/MediaPlayer.h"
+#include "player/PlayerCore.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MediaTestFiles.h"
-#include "MusicPlaylist.h"
+#include "media/MusicPlaylist.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "SingleInstance.h"
-#include "SystemMessage.h"
+#include "app/SingleInstance.h"
+#include "core/SystemMessage.h"
 
 namespace {
 void say(const QString& line) {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "CommandLine.h"
-#include "Platform.h"
+#include "app/CommandLine.h"
+#include "app/Platform.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "ProgramFolders.h"
+#include "player/ProgramFolders.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "AudioOutput.h"
-#include "WaveMixer.h"
+#include "audio/AudioOutput.h"
+#include "audio/WaveMixer.h"
 
 // The whole stack: a layer plays through the mixer's device object and the
 // ALSA output into a private PulseAudio server, whose null sink monitor is

@@ -6,14 +6,14 @@
 
 #include <memory>
 
-#include "DSound.h"
-#include "MessageBox.h"
 #include "ProgramFolder.h"
 #include "QtTestApp.h"
-#include "SSVolumeController.h"
-#include "SystemMessage.h"
-#include "TForm1.h"
-#include "WaveMixer.h"
+#include "app/MessageBox.h"
+#include "app/TForm1.h"
+#include "audio/DSound.h"
+#include "audio/WaveMixer.h"
+#include "core/SystemMessage.h"
+#include "volume/SSVolumeController.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 #include <set>
 #include <vector>
 
-#include "AudioOutput.h"
 #include "CoreOnCaptureSink.h"
-#include "DSound.h"
 #include "ProgramFolder.h"
 #include "QtTestApp.h"
-#include "SystemMessage.h"
-#include "WaveMixer.h"
+#include "audio/AudioOutput.h"
+#include "audio/DSound.h"
+#include "audio/WaveMixer.h"
+#include "core/SystemMessage.h"
 
 namespace {
 

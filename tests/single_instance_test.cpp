@@ -13,7 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "SingleInstance.h"
+#include "app/SingleInstance.h"
 
 namespace {
 

@@ -18,11 +18,11 @@
 #include <vector>
 
 #include "FormOnCaptureSink.h"
-#include "MediaPlayer.h"
 #include "ProgramFolder.h"
 #include "QtTestApp.h"
-#include "TrayIcon.h"
-#include "WaveMixer.h"
+#include "app/TrayIcon.h"
+#include "audio/WaveMixer.h"
+#include "media/MediaPlayer.h"
 
 #ifdef __SANITIZE_ADDRESS__
 // The sanitizer's allocator statistic (sanitizer/allocator_interface.h, whose
@@ -115,7 +115,8 @@ TEST_F(Soak, RandomActionsLeaveNoErrorNoSoundAfterStopAndNoGrowth) {
                     << form->core().SoundBuffer1->IsPlaying() << " steps "
                     << ::testing::PrintToString(done) << " scene " << form->core().CurrentScene
                     << " layers " << form->core().SoundBuffer2->IsPlaying()
-                    << form->core().SoundBuffer3->IsPlaying() << form->core().SoundBuffer4->IsPlaying();
+                    << form->core().SoundBuffer3->IsPlaying()
+                    << form->core().SoundBuffer4->IsPlaying();
             }
         }
     }

@@ -6,11 +6,11 @@
 
 #include <memory>
 
-#include "MessageBox.h"
 #include "ProgramFolder.h"
 #include "QtTestApp.h"
-#include "SystemMessage.h"
-#include "TForm1.h"
+#include "app/MessageBox.h"
+#include "app/TForm1.h"
+#include "core/SystemMessage.h"
 
 namespace {
 
@@ -99,7 +99,8 @@ TEST_F(Startup, SettingsEdgeCases) {
         start();
         EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
         EXPECT_EQ(form->core().CurrentScene, c.scene);
-        const int slider = c.slider < 0 ? std::clamp(form->core().SavedSystemVolume, 30, 100) : c.slider;
+        const int slider =
+            c.slider < 0 ? std::clamp(form->core().SavedSystemVolume, 30, 100) : c.slider;
         EXPECT_EQ(form->TrackBar1->value(), slider);
         EXPECT_EQ(form->CheckBox3->isChecked(), c.autoPlay);
         EXPECT_TRUE(form->CheckBox4->isChecked() || form->CheckBox5->isChecked());

@@ -8,8 +8,8 @@
 #include <QWidget>
 
 #include "DesktopDriver.h"
-#include "TrayIcon.h"
-#include "widgets/TrayMenu.h"
+#include "app/TrayIcon.h"
+#include "app/widgets/TrayMenu.h"
 
 namespace {
 

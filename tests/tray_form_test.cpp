@@ -11,19 +11,19 @@
 #include <memory>
 #include <optional>
 
-#include "AudioOutput.h"
-#include "DSound.h"
 #include "FormOnCaptureSink.h"
-#include "MediaPlayer.h"
-#include "MessageBox.h"
 #include "ProgramFolder.h"
 #include "QtTestApp.h"
-#include "SystemMessage.h"
-#include "TForm1.h"
-#include "TrayIcon.h"
 #include "WaitFor.h"
-#include "WaveMixer.h"
-#include "widgets/TrayMenu.h"
+#include "app/MessageBox.h"
+#include "app/TForm1.h"
+#include "app/TrayIcon.h"
+#include "app/widgets/TrayMenu.h"
+#include "audio/AudioOutput.h"
+#include "audio/DSound.h"
+#include "audio/WaveMixer.h"
+#include "core/SystemMessage.h"
+#include "media/MediaPlayer.h"
 
 namespace {
 
@@ -55,11 +55,13 @@ protected:
     }
 
     bool musicPlaying() const {
-        return form->core().MusicPlaying && form->core().MediaPlayer1->Mode() == TMPModes::mpPlaying;
+        return form->core().MusicPlaying &&
+               form->core().MediaPlayer1->Mode() == TMPModes::mpPlaying;
     }
 
     bool scenePlaying() const {
-        return form->core().ScenePlaying && waitFor([this] { return form->core().SoundBuffer1->IsPlaying(); });
+        return form->core().ScenePlaying &&
+               waitFor([this] { return form->core().SoundBuffer1->IsPlaying(); });
     }
 
     ProgramFolder folder;

@@ -4,8 +4,8 @@
 #include <QMenu>
 #include <QWidget>
 
-#include "TrayIcon.h"
-#include "widgets/TrayMenu.h"
+#include "app/TrayIcon.h"
+#include "app/widgets/TrayMenu.h"
 
 namespace {
 

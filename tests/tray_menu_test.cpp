@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QImage>
 
-#include "widgets/TrayMenu.h"
+#include "app/widgets/TrayMenu.h"
 
 namespace {
 

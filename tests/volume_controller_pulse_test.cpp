@@ -10,9 +10,9 @@
 #include <regex>
 #include <string>
 
-#include "AlsaLibrary.h"
-#include "SSVolumeController.h"
 #include "VolumeCases.h"
+#include "audio/AlsaLibrary.h"
+#include "volume/SSVolumeController.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "AlsaLibrary.h"
-#include "AlsaMixer.h"
-#include "ChannelScale.h"
-#include "SSVolumeController.h"
 #include "VolumeCases.h"
+#include "audio/AlsaLibrary.h"
+#include "volume/AlsaMixer.h"
+#include "volume/ChannelScale.h"
+#include "volume/SSVolumeController.h"
 
 using volume::ChannelLevels;
 

@@ -7,9 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "Exception.h"
 #include "ProgramFolder.h"
-#include "WaveHeader.h"
+#include "core/Exception.h"
+#include "player/WaveHeader.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <thread>
 #include <vector>
 
-#include "AudioOutput.h"
-#include "SystemMessage.h"
-#include "SystemSound.h"
-#include "WaveMixer.h"
+#include "audio/AudioOutput.h"
+#include "audio/SystemSound.h"
+#include "audio/WaveMixer.h"
+#include "core/SystemMessage.h"
 
 namespace {
 

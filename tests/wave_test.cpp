@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-#include "Wave.h"
+#include "audio/Wave.h"
 
 // The system sound player replaced at link time, so that what TWave hands over
 // can be seen.

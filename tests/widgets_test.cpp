@@ -12,15 +12,15 @@
 #include <QToolButton>
 #include <QToolTip>
 
-#include "BrowseEdit.h"
-#include "LinkLabel.h"
 #include "MouseDrag.h"
-#include "Skin.h"
-#include "SkinButton.h"
-#include "SkinCheckBox.h"
-#include "SkinRadioButton.h"
-#include "SkinSlider.h"
-#include "TitleStrip.h"
+#include "app/widgets/BrowseEdit.h"
+#include "app/widgets/LinkLabel.h"
+#include "app/widgets/Skin.h"
+#include "app/widgets/SkinButton.h"
+#include "app/widgets/SkinCheckBox.h"
+#include "app/widgets/SkinRadioButton.h"
+#include "app/widgets/SkinSlider.h"
+#include "app/widgets/TitleStrip.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 
 #include <cstdio>
 
-#include "DSound.h"
-#include "MessageBox.h"
-#include "SystemMessage.h"
-#include "TForm1.h"
-#include "widgets/TrayMenu.h"
+#include "app/MessageBox.h"
+#include "app/TForm1.h"
+#include "app/widgets/TrayMenu.h"
+#include "audio/DSound.h"
+#include "core/SystemMessage.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include <QTest>
 #include <QTimer>
 
-#include "MessageBox.h"
 #include "MouseDrag.h"
 #include "ProgramFolder.h"
 #include "QtTestApp.h"
-#include "TForm1.h"
+#include "app/MessageBox.h"
+#include "app/TForm1.h"
 
 namespace {
 

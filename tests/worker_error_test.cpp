@@ -8,10 +8,10 @@
 #include <stdexcept>
 
 #include "QtTestApp.h"
-#include "SystemMessage.h"
-#include "ThreadComponent.h"
-#include "Wave.h"
-#include "WaveMixer.h"
+#include "audio/Wave.h"
+#include "audio/WaveMixer.h"
+#include "core/SystemMessage.h"
+#include "player/ThreadComponent.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "AlsaMixer.h"
+#include "volume/AlsaMixer.h"
 
 #include <algorithm>
 
-#include "AlsaLibrary.h"
-#include "ChannelScale.h"
+#include "audio/AlsaLibrary.h"
+#include "volume/ChannelScale.h"
 
 namespace volume {
 namespace {
@@ -23,22 +23,21 @@ struct SelemIdFree {
 using MixerHandle = std::unique_ptr<snd_mixer_t, MixerClose>;
 using SelemId = std::unique_ptr<snd_mixer_selem_id_t, SelemIdFree>;
 
-#define VERDANEL_MIXER_FUNCTIONS(X)                                                               \
-    X(snd_mixer_open)                                                                             \
-    X(snd_mixer_close)                                                                            \
-    X(snd_mixer_attach)                                                                           \
-    X(snd_mixer_selem_register) X(snd_mixer_load) X(snd_mixer_handle_events)                      \
-        X(snd_mixer_first_elem) X(snd_mixer_elem_next) X(snd_mixer_selem_id_malloc)               \
-            X(snd_mixer_selem_id_free) X(snd_mixer_selem_id_set_name)                             \
-                X(snd_mixer_selem_id_set_index) X(snd_mixer_selem_get_id) X(snd_mixer_find_selem) \
-                    X(snd_mixer_selem_has_playback_volume) X(snd_mixer_selem_has_playback_switch) \
-                        X(snd_mixer_selem_is_playback_mono)                                       \
-                            X(snd_mixer_selem_has_playback_channel)                               \
-                                X(snd_mixer_selem_get_playback_volume_range)                      \
-                                    X(snd_mixer_selem_get_playback_volume)                        \
-                                        X(snd_mixer_selem_set_playback_volume)                    \
-                                            X(snd_mixer_selem_get_playback_switch)                \
-                                                X(snd_mixer_selem_set_playback_switch_all)
+#define VERDANEL_MIXER_FUNCTIONS(X)                                                             \
+    X(snd_mixer_open)                                                                           \
+    X(snd_mixer_close)                                                                          \
+    X(snd_mixer_attach)                                                                         \
+    X(snd_mixer_selem_register)                                                                 \
+    X(snd_mixer_load) X(snd_mixer_handle_events) X(snd_mixer_first_elem) X(snd_mixer_elem_next) \
+        X(snd_mixer_selem_id_malloc) X(snd_mixer_selem_id_free) X(snd_mixer_selem_id_set_name)  \
+            X(snd_mixer_selem_id_set_index) X(snd_mixer_selem_get_id) X(snd_mixer_find_selem)   \
+                X(snd_mixer_selem_has_playback_volume) X(snd_mixer_selem_has_playback_switch)   \
+                    X(snd_mixer_selem_is_playback_mono) X(snd_mixer_selem_has_playback_channel) \
+                        X(snd_mixer_selem_get_playback_volume_range)                            \
+                            X(snd_mixer_selem_get_playback_volume)                              \
+                                X(snd_mixer_selem_set_playback_volume)                          \
+                                    X(snd_mixer_selem_get_playback_switch)                      \
+                                        X(snd_mixer_selem_set_playback_switch_all)
 
 bool hasMixerFunctions(const alsa::Api& a) {
     bool all = true;

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "MixerDevice.h"
+#include "volume/MixerDevice.h"
 
 namespace volume {
 

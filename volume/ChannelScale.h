@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "MixerDevice.h"
+#include "volume/MixerDevice.h"
 
 namespace volume {
 

@@ -1,8 +1,8 @@
-#include "SSVolumeController.h"
+#include "volume/SSVolumeController.h"
 
 #include <algorithm>
 
-#include "AlsaMixer.h"
+#include "volume/AlsaMixer.h"
 
 using volume::ChannelFull;
 using volume::ChannelLevels;

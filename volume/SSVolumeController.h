@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "MixerDevice.h"
+#include "volume/MixerDevice.h"
 
 // The system's master output level: volume 0..100 (percent of the full channel
 // value 65535), balance -100..100 and mute. Every failure of the mixer is

@@ -1,8 +1,8 @@
-#include "BackPanel.h"
+#include "app/widgets/BackPanel.h"
 
 #include <QPainter>
 
-#include "Skin.h"
+#include "app/widgets/Skin.h"
 
 BackPanel::BackPanel(QWidget* parent) : QWidget(parent) {}
 

@@ -1,4 +1,4 @@
-#include "BrowseEdit.h"
+#include "app/widgets/BrowseEdit.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -8,7 +8,7 @@
 #include <QStandardPaths>
 #include <QToolButton>
 
-#include "Skin.h"
+#include "app/widgets/Skin.h"
 
 namespace {
 

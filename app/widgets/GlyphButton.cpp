@@ -1,9 +1,9 @@
-#include "GlyphButton.h"
+#include "app/widgets/GlyphButton.h"
 
 #include <QAbstractButton>
 #include <QPainter>
 
-#include "Skin.h"
+#include "app/widgets/Skin.h"
 
 namespace skin {
 

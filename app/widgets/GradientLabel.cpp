@@ -1,9 +1,9 @@
-#include "GradientLabel.h"
+#include "app/widgets/GradientLabel.h"
 
 #include <QLinearGradient>
 #include <QPainter>
 
-#include "Skin.h"
+#include "app/widgets/Skin.h"
 
 GradientLabel::GradientLabel(QWidget* parent) : QLabel(parent) {
     setFont(skin::font(37, true));

@@ -1,10 +1,10 @@
-#include "LinkLabel.h"
+#include "app/widgets/LinkLabel.h"
 
 #include <QDesktopServices>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-#include "Skin.h"
+#include "app/widgets/Skin.h"
 
 LinkLabel::LinkLabel(QWidget* parent) : QLabel(parent) {
     QFont f = skin::font(13);

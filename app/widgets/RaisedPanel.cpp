@@ -1,4 +1,4 @@
-#include "RaisedPanel.h"
+#include "app/widgets/RaisedPanel.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "Skin.h"
+#include "app/widgets/Skin.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -1,9 +1,9 @@
-#include "SkinButton.h"
+#include "app/widgets/SkinButton.h"
 
 #include <QKeyEvent>
 #include <QPainter>
 
-#include "Skin.h"
+#include "app/widgets/Skin.h"
 
 namespace {
 constexpr int kFaceMargin = 6;

@@ -1,7 +1,7 @@
-#include "SkinCheckBox.h"
+#include "app/widgets/SkinCheckBox.h"
 
-#include "GlyphButton.h"
-#include "Skin.h"
+#include "app/widgets/GlyphButton.h"
+#include "app/widgets/Skin.h"
 
 SkinCheckBox::SkinCheckBox(QWidget* parent) : QCheckBox(parent) {
     setAttribute(Qt::WA_Hover);

@@ -1,7 +1,7 @@
-#include "SkinRadioButton.h"
+#include "app/widgets/SkinRadioButton.h"
 
-#include "GlyphButton.h"
-#include "Skin.h"
+#include "app/widgets/GlyphButton.h"
+#include "app/widgets/Skin.h"
 
 SkinRadioButton::SkinRadioButton(QWidget* parent) : QRadioButton(parent) {
     setAttribute(Qt::WA_Hover);

@@ -1,10 +1,10 @@
-#include "SkinSlider.h"
+#include "app/widgets/SkinSlider.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 
-#include "Skin.h"
+#include "app/widgets/Skin.h"
 
 namespace {
 constexpr int kThumbWidth = 26;

@@ -1,11 +1,11 @@
-#include "TitleStrip.h"
+#include "app/widgets/TitleStrip.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
 
-#include "Skin.h"
+#include "app/widgets/Skin.h"
 
 TitleStrip::TitleStrip(QWidget* parent) : QWidget(parent) {}
 

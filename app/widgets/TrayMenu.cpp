@@ -1,4 +1,4 @@
-#include "TrayMenu.h"
+#include "app/widgets/TrayMenu.h"
 
 #include <QCoreApplication>
 #include <QLinearGradient>

@@ -14,7 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "IniFile.h"
+#include "player/IniFile.h"
 
 namespace {
 

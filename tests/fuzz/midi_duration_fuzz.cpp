@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "MidiDuration.h"
+#include "media/MidiDuration.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray input =

@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "MediaError.h"
-#include "MusicDecoder.h"
+#include "media/MediaError.h"
+#include "media/MusicDecoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const int fd = ::memfd_create("piece", MFD_CLOEXEC);

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "RiffReader.h"
+#include "audio/RiffReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const riff::WaveLayout w = riff::readWave(std::span(data, size));

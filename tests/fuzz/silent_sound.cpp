@@ -1,4 +1,4 @@
-#include "SystemSound.h"
+#include "audio/SystemSound.h"
 
 // Stored data never plays; these only satisfy the linker.
 namespace systemsound {

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Wave.h"
+#include "audio/Wave.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray input =

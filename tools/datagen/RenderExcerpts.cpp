@@ -19,9 +19,9 @@
 #include <memory>
 #include <vector>
 
-#include "AudioOutput.h"
-#include "DSound.h"
-#include "WaveMixer.h"
+#include "audio/AudioOutput.h"
+#include "audio/DSound.h"
+#include "audio/WaveMixer.h"
 #include "player/SceneCatalogue.h"
 
 namespace {

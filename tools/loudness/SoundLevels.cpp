@@ -30,15 +30,15 @@
 #include <thread>
 #include <vector>
 
-#include "AudioOutput.h"
-#include "DSound.h"
 #include "Loudness.h"
-#include "MediaPlayer.h"
-#include "MessageBox.h"
-#include "SceneCatalogue.h"
-#include "SystemMessage.h"
-#include "TForm1.h"
-#include "WaveMixer.h"
+#include "app/MessageBox.h"
+#include "app/TForm1.h"
+#include "audio/AudioOutput.h"
+#include "audio/DSound.h"
+#include "audio/WaveMixer.h"
+#include "core/SystemMessage.h"
+#include "media/MediaPlayer.h"
+#include "player/SceneCatalogue.h"
 
 namespace {
 
@@ -145,8 +145,8 @@ std::vector<Bed> checkScenes(const QString& programDir) {
     }
     setMessageHandler([](const QString&) {});
     TForm1 form(copy.path() + QLatin1Char('/'));
-    TSoundBuffer* layers[] = {form.core().SoundBuffer1, form.core().SoundBuffer2, form.core().SoundBuffer3,
-                              form.core().SoundBuffer4};
+    TSoundBuffer* layers[] = {form.core().SoundBuffer1, form.core().SoundBuffer2,
+                              form.core().SoundBuffer3, form.core().SoundBuffer4};
     std::vector<Bed> beds;
     std::printf("%-20s %-9s %9s %9s %9s %9s %9s %9s\n", "scene", "layer", "integr.", "median",
                 "loudest", "over bed", "peak", "file pk");

@@ -12,9 +12,9 @@
 #include <string>
 
 #include "MidiFile.h"
-#include "MidiGain.h"
 #include "Pieces.h"
 #include "Render.h"
+#include "media/MidiGain.h"
 
 namespace {
 
