@@ -2,13 +2,9 @@
 
 #include "audio/AlsaLibrary.h"
 #include "audio/PulseLibrary.h"
-#include "core/Log.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
-#include <mutex>
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -19,18 +15,6 @@ namespace {
 using mixer::kOutputRate;
 
 constexpr size_t kBlockFrames = 4096;
-
-const char* backendName(AudioOutput::Backend backend) {
-    switch (backend) {
-        case AudioOutput::Backend::Pulse:
-            return "the sound server";
-        case AudioOutput::Backend::Alsa:
-            return "ALSA";
-        case AudioOutput::Backend::None:
-            break;
-    }
-    return "no backend";
-}
 // More than the sound server is ever asked to hold.
 constexpr size_t kMaxQueueFrames = 3 * kOutputRate;
 // A change is made for the frame heard this long after it is made: the time
@@ -43,7 +27,6 @@ constexpr uint64_t kLowWater = 3 * kOutputRate / 10;
 // Fewer frames wanted than this wait for the device to want more.
 constexpr size_t kMinWrite = 1024;
 constexpr uint64_t kDefaultIdleFrames = 2 * kOutputRate;
-constexpr auto kRetry = std::chrono::milliseconds(500);
 // The longest sleep while something plays: the device wakes the thread itself.
 constexpr int kAwakeMs = 1000;
 constexpr int kOpeningMs = 100;
@@ -52,23 +35,6 @@ constexpr int kSilentMs = 250;
 int16_t toPcm16(float x) {
     const float scaled = std::clamp(x * 32768.0f, -32768.0f, 32767.0f);
     return static_cast<int16_t>(std::lrintf(scaled));
-}
-
-AudioOutput::Backend forcedBackend() {
-    const char* wanted = std::getenv("VERDANEL_AUDIO");
-    if (!wanted)
-        return AudioOutput::Backend::None;
-    if (std::strcmp(wanted, "pulse") == 0)
-        return AudioOutput::Backend::Pulse;
-    if (std::strcmp(wanted, "alsa") == 0)
-        return AudioOutput::Backend::Alsa;
-    return AudioOutput::Backend::None;
-}
-
-// Once for the process, from whichever thread needs it first.
-void loadPulse() {
-    static std::once_flag once;
-    std::call_once(once, [] { pulse::load(); });
 }
 
 bool alsaDefaultOpens() {
@@ -121,7 +87,8 @@ void AudioOutput::wake() {
         std::lock_guard guard(threadMutex_);
         if (!thread_.joinable()) {
             quit_ = false;
-            thread_ = std::thread([this] { run(); });
+            keeperThread_ = std::make_unique<DeviceKeeper>(wakeFd_, backend_, underruns_);
+            thread_ = std::thread([this, keeper = keeperThread_.get()] { run(*keeper); });
         }
     }
     interrupt();
@@ -132,7 +99,7 @@ bool AudioOutput::available() {
         return true;
     if (alsaDefaultOpens())
         return true;
-    loadPulse();
+    pulse::loadOnce();
     return pulseServerAnswers();
 }
 
@@ -215,18 +182,22 @@ void AudioOutput::setIdleTimeout(std::chrono::milliseconds timeout) {
 
 void AudioOutput::shutdown() {
     std::thread finished;
+    std::unique_ptr<DeviceKeeper> keeper;
     {
         std::lock_guard guard(threadMutex_);
         quit_ = true;
         interrupt();
         finished = std::move(thread_);
+        keeper = std::move(keeperThread_);
     }
     if (finished.joinable())
         finished.join();
+    keeper.reset();  // after the render thread has handed its device back
     captureTaken_ = false;
 }
 
-void AudioOutput::run() {
+void AudioOutput::run(DeviceKeeper& keeper) {
+    keeper_ = &keeper;
     priority_ = realtime::raiseCallingThread();
     int timeout = 0;
     while (!quit_) {
@@ -234,6 +205,7 @@ void AudioOutput::run() {
         if (quit_)
             break;
         if (capture_) {
+            keeper_->want(false);
             closeDevice();
             publishClock(clockNow(), false);
             captureTaken_ = true;
@@ -243,6 +215,7 @@ void AudioOutput::run() {
         }
         timeout = cycle();
     }
+    keeper_->want(false);
     closeDevice();
     publishClock(clockNow(), false);
 }
@@ -261,28 +234,12 @@ void AudioOutput::waitForNews(int timeoutMs) {
 
 // One turn of the render thread: returns how long it may sleep (-1: until woken).
 int AudioOutput::cycle() {
-    const auto now = Clock::now();
-    if (device_ && device_->state() == OutputDevice::State::Failed) {
-        // A sound server that does not answer at the first sound: ALSA then.
-        const bool probing = backend_ == Backend::None;
-        qCInfo(lcAudio) << "the output on" << backendName(backend_) << "failed";
+    if (!device_)
+        takeDevice();
+    // The keeper closes a device that failed and opens another.
+    if (device_ && device_->state() == OutputDevice::State::Failed)
         closeDevice();
-        if (probing) {
-            backend_ = Backend::Alsa;
-            qCInfo(lcAudio) << "no sound server answers: ALSA chosen";
-        } else {
-            retryAt_ = now + kRetry;
-        }
-    }
-    const bool ready = device_ && device_->state() == OutputDevice::State::Ready;
-    if (ready && !deviceOpen_) {
-        if (backend_ == Backend::None)
-            backend_ = Backend::Pulse;
-        qCInfo(lcAudio) << "device open on" << backendName(backend_);
-        streamBase_ = clockNow();
-        written_ = streamBase_;
-        deviceOpen_ = true;
-    }
+    const bool ready = device_ != nullptr;
     const uint64_t heard = ready ? streamBase_ + device_->heard() : clockNow();
     uint64_t floor = heard;
     if (ready)
@@ -294,64 +251,67 @@ int AudioOutput::cycle() {
         lastSound_ = heard;
     const bool idle = !sounding && heard - std::min(heard, lastSound_) >= idleFrames_;
     if (!sounding && (idle || !device_)) {
+        keeper_->want(false);
         closeDevice();
         publishClock(heard, false);
         return -1;
     }
-    if (!device_ && now >= retryAt_) {
-        openDevice();
-        if (!device_) {
-            qCInfo(lcAudio) << "no device can be opened; playing on in silence and trying again";
-            retryAt_ = now + kRetry;
-        }
-    }
+    keeper_->want(true);
     if (ready) {
         publishClock(heard, true);
         if (changed < written_)
             rewrite(std::max(changed, floor));
         fill(heard);
+        noteUnderruns();
         return kAwakeMs;
     }
-    if (device_)
+    // A start from silence waits for the keeper's first answer with the
+    // clock standing, so that nothing of it is missed.
+    if (!clockRunning_.load(std::memory_order_acquire) && !keeper_->failing())
         return kOpeningMs;
     // No device: time goes on in silence, and streams are taken at its pace.
     publishClock(heard, true);
     renderSilently(heard);
-    const auto untilRetry = std::chrono::duration_cast<std::chrono::milliseconds>(retryAt_ - now);
-    return static_cast<int>(std::clamp<int64_t>(untilRetry.count(), 1, kSilentMs));
+    return kSilentMs;
 }
 
-void AudioOutput::openDevice() {
-    Backend backend = backend_;
-    if (backend == Backend::None)
-        backend = forcedBackend();
-    if (backend != Backend::None)
-        backend_ = backend;
-    if (backend != Backend::Alsa) {
-        loadPulse();
-        device_ = openPulseDevice(wakeFd_);
-        if (!device_ && backend == Backend::None)
-            backend_ = backend = Backend::Alsa;
-    }
-    if (backend == Backend::Alsa)
-        device_ = openAlsaDevice(wakeFd_);
+// Takes over the device the keeper has opened, if it has one.
+void AudioOutput::takeDevice() {
+    device_ = keeper_->take();
+    if (!device_)
+        return;
+    device_->listen();
+    streamBase_ = clockNow();
+    written_ = streamBase_;
+    deviceUnderruns_ = 0;
+    deviceOpen_ = true;
 }
 
 void AudioOutput::closeDevice() {
-    if (!device_)
-        return;
-    if (deviceOpen_) {
+    if (device_) {
         // Time goes on from what was heard last.
         publishClock(streamBase_ + device_->heard(), true);
-        const auto underruns = device_->underruns();
-        if (underruns > 0) {
-            qCWarning(lcAudio) << underruns << "underruns on" << backendName(backend_);
-        }
-        underruns_ += underruns;
-        qCInfo(lcAudio) << "device closed";
+        noteUnderruns();
+    } else {
+        // One the keeper has handed over since goes back unused.
+        device_ = keeper_->take();
     }
-    device_.reset();
+    if (device_)
+        keeper_->giveBack(std::move(device_));
     deviceOpen_ = false;
+}
+
+// Underruns are counted here and written to the log by the keeper, so that
+// the render thread never waits on the log.
+void AudioOutput::noteUnderruns() {
+    if (!device_)
+        return;
+    const uint64_t count = device_->underruns();
+    if (count == deviceUnderruns_)
+        return;
+    underruns_.fetch_add(count - deviceUnderruns_, std::memory_order_acq_rel);
+    deviceUnderruns_ = count;
+    keeper_->underrunsGrew();
 }
 
 size_t AudioOutput::renderBlock(uint64_t frame, size_t frames) {

@@ -14,9 +14,11 @@
 //
 // The device is opened when something starts playing and closed after an
 // idle time (about 2 s), so an idle program holds no stream and makes no
-// wake-ups. When the device can't be opened or goes away, the output runs
-// on silently in real time and opens it again by itself.
+// wake-ups. A keeper thread opens and closes it (DeviceKeeper), never the
+// render thread. When the device can't be opened or goes away, the output
+// runs on silently in real time and takes a new one when the keeper has it.
 
+#include "audio/DeviceKeeper.h"
 #include "audio/Mixer.h"
 #include "audio/OutputDevice.h"
 #include "audio/RealtimePriority.h"
@@ -32,7 +34,7 @@
 
 class AudioOutput {
 public:
-    enum class Backend { None, Pulse, Alsa };
+    using Backend = OutputBackend;
 
     static AudioOutput& instance();
 
@@ -83,11 +85,12 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
-    void run();
+    void run(DeviceKeeper& keeper);
     void waitForNews(int timeoutMs);
     int cycle();
-    void openDevice();
+    void takeDevice();
     void closeDevice();
+    void noteUnderruns();
     void rewrite(uint64_t from);
     void fill(uint64_t heard);
     void renderSilently(uint64_t until);
@@ -98,9 +101,10 @@ private:
 
     mixer::Mixer mixer_;
 
-    std::mutex threadMutex_;  // control side: starting and stopping the thread
+    std::mutex threadMutex_;  // control side: starting and stopping the threads
     std::thread thread_;
-    int wakeFd_ = -1;  // an eventfd that breaks the render thread's wait
+    std::unique_ptr<DeviceKeeper> keeperThread_;  // started before and stopped after thread_
+    int wakeFd_ = -1;                             // an eventfd that breaks the render thread's wait
     std::atomic<bool> quit_{false};
     std::atomic<bool> capture_{false};
     std::atomic<bool> captureTaken_{false};
@@ -114,12 +118,12 @@ private:
     std::atomic<bool> clockRunning_{false};
 
     // Render thread only.
+    DeviceKeeper* keeper_ = nullptr;
     std::unique_ptr<OutputDevice> device_;
-    uint64_t streamBase_ = 0;  // the output frame of the device's frame 0
-    uint64_t written_ = 0;     // the output frame up to which the device holds sound
-    uint64_t lastSound_ = 0;   // the last frame known to sound
-    bool tried_ = false;       // the first device has been tried
-    Clock::time_point retryAt_{};
+    uint64_t streamBase_ = 0;       // the output frame of the device's frame 0
+    uint64_t written_ = 0;          // the output frame up to which the device holds sound
+    uint64_t lastSound_ = 0;        // the last frame known to sound
+    uint64_t deviceUnderruns_ = 0;  // those of device_ already counted
     std::vector<float> mix_;
     std::vector<int16_t> pcm_;
 

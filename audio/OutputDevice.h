@@ -2,8 +2,9 @@
 
 // A sound device as the output's render thread drives it: frames of 16-bit
 // stereo at 44100 Hz, counted from the device's opening, written at a frame
-// of the caller's choice so that what is queued can be replaced. Every call
-// comes from the render thread.
+// of the caller's choice so that what is queued can be replaced. One thread
+// at a time uses it: the device keeper opens it, waits until it is ready and
+// closes it; the render thread plays on it in between.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +16,10 @@ public:
 
     virtual ~OutputDevice() = default;
     virtual State state() = 0;
+    // Called by the render thread when it takes the device over: from then
+    // on the output's wake-up descriptor breaks wait() too (while the keeper
+    // waits for the opening, the render thread's wake-ups are its own).
+    virtual void listen() {}
     // Sleeps until the device or the output's wake-up descriptor has news,
     // at most `timeoutMs` (-1: no limit).
     virtual void wait(int timeoutMs) = 0;
@@ -32,8 +37,8 @@ public:
     virtual uint64_t underruns() const = 0;
 };
 
-// Opening starts at once and goes on in wait(); `wakeFd` is an eventfd that
-// breaks the wait.
+// Opening starts at once and goes on in wait(); `wakeFd` is the render
+// thread's eventfd that breaks the wait.
 std::unique_ptr<OutputDevice> openPulseDevice(int wakeFd);
 std::unique_ptr<OutputDevice> openAlsaDevice(int wakeFd);
 // Whether a sound server answers (a short connection).

@@ -1,8 +1,10 @@
 // The output on the sound server's own protocol (PulseAudio, or PipeWire's
-// pulse server), on a main loop the render thread runs itself. The server
-// holds two seconds: the thread wakes when it asks for more, under once a
-// second; a change is written over what is queued from the frame it must be
-// heard at, and the server rewinds its sink to play it.
+// pulse server), on a main loop of its own that the device keeper runs while
+// it connects and the render thread runs once it plays (no threaded main
+// loop, no lock). The server holds two seconds: the render thread wakes when
+// it asks for more, under once a second; a change is written over what is
+// queued from the frame it must be heard at, and the server rewinds its sink
+// to play it.
 #include "audio/OutputDevice.h"
 #include "audio/PulseLibrary.h"
 #include "audio/Voice.h"
@@ -33,9 +35,9 @@ public:
             state_ = State::Failed;
             return;
         }
-        pa_mainloop_api* api = p.pa_mainloop_get_api(loop_);
-        wakeEvent_ = api->io_new(api, wakeFd_, PA_IO_EVENT_INPUT, &PulseDevice::onWake, this);
-        context_ = p.pa_context_new(api, "Verdanel");
+        api_ = p.pa_mainloop_get_api(loop_);
+        wakeEvent_ = api_->io_new(api_, wakeFd_, PA_IO_EVENT_NULL, &PulseDevice::onWake, this);
+        context_ = p.pa_context_new(api_, "Verdanel");
         if (!context_) {
             state_ = State::Failed;
             return;
@@ -58,15 +60,18 @@ public:
             p.pa_context_unref(context_);
         }
         if (loop_) {
-            if (wakeEvent_) {
-                pa_mainloop_api* api = p.pa_mainloop_get_api(loop_);
-                api->io_free(wakeEvent_);
-            }
+            if (wakeEvent_)
+                api_->io_free(wakeEvent_);
             p.pa_mainloop_free(loop_);
         }
     }
 
     State state() override { return state_; }
+
+    void listen() override {
+        if (wakeEvent_)
+            api_->io_enable(wakeEvent_, PA_IO_EVENT_INPUT);
+    }
 
     void wait(int timeoutMs) override {
         const pulse::Api& p = pulse::api();
@@ -177,6 +182,7 @@ private:
 
     int wakeFd_;
     pa_mainloop* loop_ = nullptr;
+    pa_mainloop_api* api_ = nullptr;
     pa_io_event* wakeEvent_ = nullptr;
     pa_context* context_ = nullptr;
     pa_stream* stream_ = nullptr;

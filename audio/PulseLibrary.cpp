@@ -3,6 +3,7 @@
 #include "audio/LibraryTable.h"
 
 #include <atomic>
+#include <mutex>
 
 namespace pulse {
 namespace {
@@ -19,6 +20,12 @@ const Api& api() {
 
 bool loaded() {
     return ready.load(std::memory_order_acquire);
+}
+
+bool loadOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { load(); });
+    return loaded();
 }
 
 bool load(const char* soname) {

@@ -45,9 +45,13 @@ struct Api {
 #undef VERDANEL_PULSE_POINTER
 };
 
-// Loaded on the output's render thread before its first use and kept until
-// the process ends; other threads only ask loaded().
+// Loaded once (loadOnce) before the output's first use and kept until the
+// process ends; other threads only ask loaded().
 const Api& api();
+
+// Loads the default library the first time it is called, from whichever
+// thread needs it first; true when it is loaded.
+bool loadOnce();
 
 // Loads the library (by default "libpulse.so.0") and resolves every name.
 // False, with every entry null, when the library can't be loaded or lacks

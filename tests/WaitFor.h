@@ -3,7 +3,12 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 
+#include <chrono>
+#include <thread>
+
 // Runs the event loop until `condition` holds; false after ten seconds.
+// Without an application object there is no loop to run: the condition is
+// another thread's, and it is looked at every few milliseconds.
 template <typename Condition>
 bool waitFor(Condition condition) {
     const QDeadlineTimer deadline(10000);
@@ -11,7 +16,10 @@ bool waitFor(Condition condition) {
         if (deadline.hasExpired()) {
             return false;
         }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;
 }

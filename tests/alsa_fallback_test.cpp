@@ -3,12 +3,16 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
+#include <QStringList>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -17,19 +21,26 @@
 #include "audio/DSound.h"
 #include "audio/WaveFormat.h"
 
+#include "WaitFor.h"
+
 // No sound server answers, and ALSA's default device takes only 48000 Hz and
 // has no plug layer of its own (the test plugin, which records what it
 // plays): the output falls back to ALSA and plays there, converted.
 namespace {
 
-template <typename F>
-bool eventually(F condition) {
-    for (int i = 0; i < 1000; ++i) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+std::mutex logMutex;
+QStringList logLines;
+
+void capture(QtMsgType, const QMessageLogContext& context, const QString& message) {
+    if (context.category && std::strcmp(context.category, "verdanel.audio") == 0) {
+        std::lock_guard guard(logMutex);
+        logLines << message;
     }
-    return condition();
+}
+
+QStringList logged() {
+    std::lock_guard guard(logMutex);
+    return logLines;
 }
 
 double amplitudeAt(const std::vector<int16_t>& stereo, double hz, double rate, size_t from,
@@ -48,15 +59,19 @@ double amplitudeAt(const std::vector<int16_t>& stereo, double hz, double rate, s
 TEST(AlsaFallback, ADeviceThatTakesOnly48000HzPlays) {
     QTemporaryDir dir;
     const QString recording = dir.filePath("played.raw");
+    const QString threads = dir.filePath("threads.txt");
     QFile config(dir.filePath("asoundrc"));
     ASSERT_TRUE(config.open(QIODevice::WriteOnly));
-    config.write(QStringLiteral("pcm_type.only48 { lib \"%1\" }\n"
-                                "pcm.!default { type only48 file \"%2\" }\n")
-                     .arg(QStringLiteral(ONLY48_PLUGIN), recording)
-                     .toUtf8());
+    config.write(
+        QStringLiteral("pcm_type.only48 { lib \"%1\" }\n"
+                       "pcm.!default { type only48 file \"%2\" threads \"%3\" underrun_ms 350 }\n")
+            .arg(QStringLiteral(ONLY48_PLUGIN), recording, threads)
+            .toUtf8());
     config.close();
     setenv("ALSA_CONFIG_PATH",
            ("/usr/share/alsa/alsa.conf:" + config.fileName()).toLocal8Bit().constData(), 1);
+    QLoggingCategory::setFilterRules(QStringLiteral("verdanel.audio=true"));
+    qInstallMessageHandler(capture);
     setenv("PULSE_SERVER", dir.filePath("no-server").toLocal8Bit().constData(), 1);
 
     LoadDirectSoundLibrary();
@@ -94,18 +109,32 @@ TEST(AlsaFallback, ADeviceThatTakesOnly48000HzPlays) {
             static_cast<int16_t>(std::lround(16384 * std::sin(2 * M_PI * 1000.0 * i / 44100)));
     tone->Unlock(region, bytes, nullptr, 0);
     tone->SetVolume(0);
-    tone->Play(0, 0, 0);
-    ASSERT_TRUE(eventually([&] { return output.deviceOpen(); }));
+    tone->Play(0, 0, DSBPLAY_LOOPING);
+    ASSERT_TRUE(waitFor([&] { return output.deviceOpen(); }));
     EXPECT_EQ(output.backend(), AudioOutput::Backend::Alsa);
-    EXPECT_TRUE(eventually([&] {
-        uint32_t status = 0;
-        tone->GetStatus(&status);
-        return !(status & DSBSTATUS_PLAYING);
-    }));
-    EXPECT_TRUE(eventually([&] { return !output.deviceOpen(); }));
+    // The device's underrun is told while it plays on, not when it closes.
+    const auto underrunLogged = [] {
+        const QStringList log = logged();
+        return std::any_of(log.begin(), log.end(),
+                           [](const QString& line) { return line.contains("underrun"); });
+    };
+    EXPECT_TRUE(waitFor(underrunLogged)) << logged().join('\n').toStdString();
+    EXPECT_TRUE(output.deviceOpen());
+    EXPECT_EQ(output.underruns(), 1u);
+    tone->Stop();
+    EXPECT_TRUE(waitFor([&] { return !output.deviceOpen(); }));
+    // The device was opened and closed by another thread than the one that
+    // played on it (ALSA's open and close block).
+    QFile threadsFile(threads);
+    ASSERT_TRUE(waitFor([&] { return threadsFile.exists() && threadsFile.size() > 0; }));
+    ASSERT_TRUE(threadsFile.open(QIODevice::ReadOnly));
+    const QList<QByteArray> ids = threadsFile.readAll().simplified().split(' ');
+    ASSERT_EQ(ids.size(), 3);
+    EXPECT_NE(ids[0].toInt(), ids[1].toInt());
+    EXPECT_NE(ids[2].toInt(), ids[1].toInt());
     UnloadDirectSoundLibrary();
 
-    // Half a second of a 1 kHz tone at half scale, at 48000 Hz.
+    // A 1 kHz tone at half scale, at 48000 Hz.
     QFile played(recording);
     ASSERT_TRUE(played.open(QIODevice::ReadOnly));
     const QByteArray raw = played.readAll();

@@ -4,6 +4,8 @@
 #include "audio/DSound.h"
 #include "audio/WaveFormat.h"
 
+#include "WaitFor.h"
+
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -14,17 +16,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Polls a condition that the render thread makes true; fails after a generous bound.
-template <typename F>
-bool eventually(F condition) {
-    for (int i = 0; i < 1000; ++i) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return condition();
-}
 
 // A plain fork, not a vfork-style spawn, which would confuse ThreadSanitizer.
 int run(const char* program, const char* argument) {
@@ -64,17 +55,17 @@ TEST(AudioOutput, OpensWhileSomethingPlaysAndClosesWhenIdle) {
 
     auto buffer = silence(device, 200);
     buffer->Play(0, 0, 0);
-    EXPECT_TRUE(eventually([&] { return output.deviceOpen(); }));
-    EXPECT_TRUE(eventually([&] { return !playing(buffer); }));
-    EXPECT_TRUE(eventually([&] { return !output.deviceOpen(); }));
+    EXPECT_TRUE(waitFor([&] { return output.deviceOpen(); }));
+    EXPECT_TRUE(waitFor([&] { return !playing(buffer); }));
+    EXPECT_TRUE(waitFor([&] { return !output.deviceOpen(); }));
 
     // A stream keeps it open until drained.
     auto stream = std::make_shared<StreamSource>();
     output.attachStream(stream);
-    EXPECT_TRUE(eventually([&] { return output.deviceOpen(); }));
-    EXPECT_TRUE(eventually([&] { return stream->framesPlayed() == 0 && output.deviceOpen(); }));
+    EXPECT_TRUE(waitFor([&] { return output.deviceOpen(); }));
+    EXPECT_TRUE(waitFor([&] { return stream->framesPlayed() == 0 && output.deviceOpen(); }));
     stream->finish();
-    EXPECT_TRUE(eventually([&] { return !output.deviceOpen(); }));
+    EXPECT_TRUE(waitFor([&] { return !output.deviceOpen(); }));
     output.detachStream(stream);
     UnloadDirectSoundLibrary();
 }
@@ -93,15 +84,15 @@ TEST(AudioOutput, AChangeRewritesWhatIsQueued) {
     output.attachStream(stream);
     loop->Play(0, 0, DSBPLAY_LOOPING);
     other->Play(0, 0, DSBPLAY_LOOPING);
-    ASSERT_TRUE(eventually([&] { return output.deviceOpen(); }));
+    ASSERT_TRUE(waitFor([&] { return output.deviceOpen(); }));
     EXPECT_EQ(output.backend(), AudioOutput::Backend::Pulse);
     const uint64_t rewrites = output.rewrites();
 
     other->Stop();
-    EXPECT_TRUE(eventually([&] { return output.rewrites() > rewrites; }));
+    EXPECT_TRUE(waitFor([&] { return output.rewrites() > rewrites; }));
     const uint64_t after = output.rewrites();
     output.detachStream(stream);
-    EXPECT_TRUE(eventually([&] { return output.rewrites() > after; }));
+    EXPECT_TRUE(waitFor([&] { return output.rewrites() > after; }));
     EXPECT_TRUE(playing(loop));
     loop->Stop();
     UnloadDirectSoundLibrary();
@@ -117,7 +108,7 @@ TEST(AudioOutput, FeedsTheDeviceAtTheGrantedPriority) {
     ASSERT_EQ(DirectSoundCreate(nullptr, &device, nullptr), DS_OK);
     auto loop = silence(device, 100);
     loop->Play(0, 0, DSBPLAY_LOOPING);
-    ASSERT_TRUE(eventually([&] { return output.deviceOpen(); }));
+    ASSERT_TRUE(waitFor([&] { return output.deviceOpen(); }));
 
     int fifo = 0;
     for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
@@ -137,14 +128,14 @@ TEST(AudioOutput, RunsOnSilentlyWhenTheServerGoesAway) {
     ASSERT_EQ(DirectSoundCreate(nullptr, &device, nullptr), DS_OK);
     auto loop = silence(device, 100);
     loop->Play(0, 0, DSBPLAY_LOOPING);
-    ASSERT_TRUE(eventually([&] { return output.deviceOpen(); }));
+    ASSERT_TRUE(waitFor([&] { return output.deviceOpen(); }));
 
     ASSERT_EQ(run("pactl", "exit"), 0);
-    EXPECT_TRUE(eventually([&] { return !output.deviceOpen(); }));
+    EXPECT_TRUE(waitFor([&] { return !output.deviceOpen(); }));
     // Sounds played once still come to their end, so whoever waits for them goes on.
     auto once = silence(device, 300);
     once->Play(0, 0, 0);
-    EXPECT_TRUE(eventually([&] { return !playing(once); }));
+    EXPECT_TRUE(waitFor([&] { return !playing(once); }));
     EXPECT_TRUE(playing(loop));
     EXPECT_FALSE(output.deviceOpen());
     loop->Stop();

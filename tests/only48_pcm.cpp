@@ -1,6 +1,9 @@
 // An ALSA playback device for the tests that, like many USB devices, takes
 // only 48000 Hz (16-bit stereo) and no plug layer of its own: it plays in
-// real time and writes what it is given to a file.
+// real time and writes what it is given to a file. With `threads "PATH"` it
+// also appends, when it closes after playing, the threads that opened it,
+// played on it and closed it: "OPENER PLAYER CLOSER". With `underrun_ms N`
+// it reports one underrun N ms after it starts.
 #include <alsa/asoundlib.h>
 #include <alsa/pcm_external.h>
 
@@ -8,8 +11,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include <sys/timerfd.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 namespace {
@@ -19,6 +24,11 @@ constexpr unsigned kRate = 48000;
 struct Device {
     snd_pcm_ioplug_t io{};
     FILE* out = nullptr;
+    std::string threads;  // the configuration's text is not kept
+    pid_t opener = 0;
+    pid_t player = 0;
+    long underrunMs = 0;
+    bool underran = false;
     std::chrono::steady_clock::time_point started;
     bool running = false;
     snd_pcm_uframes_t written = 0;
@@ -56,6 +66,10 @@ snd_pcm_sframes_t pointer(snd_pcm_ioplug_t* io) {
     if (!d->running)
         return 0;
     const auto elapsed = std::chrono::steady_clock::now() - d->started;
+    if (d->underrunMs > 0 && !d->underran && elapsed >= std::chrono::milliseconds(d->underrunMs)) {
+        d->underran = true;
+        return -EPIPE;
+    }
     const auto played = static_cast<snd_pcm_uframes_t>(
         std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count() * kRate / 1000000);
     return static_cast<snd_pcm_sframes_t>(played % io->buffer_size);
@@ -64,6 +78,8 @@ snd_pcm_sframes_t pointer(snd_pcm_ioplug_t* io) {
 snd_pcm_sframes_t transfer(snd_pcm_ioplug_t* io, const snd_pcm_channel_area_t* areas,
                            snd_pcm_uframes_t offset, snd_pcm_uframes_t size) {
     Device* d = deviceOf(io);
+    if (!d->player)
+        d->player = gettid();
     const auto* bytes =
         static_cast<const char*>(areas->addr) + (areas->first + areas->step * offset) / 8;
     fwrite(bytes, 4, size, d->out);
@@ -84,6 +100,12 @@ int closeDevice(snd_pcm_ioplug_t* io) {
     close(io->poll_fd);
     if (d->out)
         fclose(d->out);
+    if (!d->threads.empty() && d->player) {
+        if (FILE* f = fopen(d->threads.c_str(), "a")) {
+            fprintf(f, "%d %d %d\n", d->opener, d->player, gettid());
+            fclose(f);
+        }
+    }
     delete d;
     return 0;
 }
@@ -106,6 +128,8 @@ extern "C" {
 SND_PCM_PLUGIN_DEFINE_FUNC(only48) {
     (void)root;
     const char* path = nullptr;
+    const char* threads = nullptr;
+    long underrunMs = 0;
     snd_config_iterator_t i, next;
     snd_config_for_each(i, next, conf) {
         snd_config_t* n = snd_config_iterator_entry(i);
@@ -114,11 +138,19 @@ SND_PCM_PLUGIN_DEFINE_FUNC(only48) {
             continue;
         if (strcmp(id, "file") == 0)
             snd_config_get_string(n, &path);
+        else if (strcmp(id, "threads") == 0)
+            snd_config_get_string(n, &threads);
+        else if (strcmp(id, "underrun_ms") == 0)
+            snd_config_get_integer(n, &underrunMs);
     }
     if (!path || stream != SND_PCM_STREAM_PLAYBACK)
         return -EINVAL;
     auto* d = new Device;
     d->out = fopen(path, "wb");
+    if (threads)
+        d->threads = threads;
+    d->opener = gettid();
+    d->underrunMs = underrunMs;
     d->io.version = SND_PCM_IOPLUG_VERSION;
     d->io.name = "48000 Hz only";
     d->io.callback = &callbacks;
