@@ -13,11 +13,6 @@
 
 namespace {
 
-// In scene order.
-std::array<QPushButton*, 8> sceneButtons(const TForm1& f) {
-    return {f.Button2, f.Button3, f.Button4, f.Button5, f.Button6, f.Button7, f.Button8, f.Button9};
-}
-
 void name(QWidget* widget, const QString& text, const QString& description = {}) {
     widget->setAccessibleName(text);
     if (!description.isEmpty()) {
@@ -52,7 +47,7 @@ void TForm1::setUpKeysAndNames() {
     Label17->setAccessibleDescription(QStringLiteral("Number of Music Files in PlayList"));
 
     for (int n = 1; n <= 8; ++n) {
-        QPushButton* button = sceneButtons(*this)[n - 1];
+        QPushButton* button = sceneButtons()[n - 1];
         // One of eight: a screen reader announces them as radio buttons.
         button->setCheckable(true);
         button->setAutoExclusive(true);
@@ -74,8 +69,12 @@ void TForm1::setUpKeysAndNames() {
             handled(this, &TForm1::CloseProg));
 }
 
+std::array<QPushButton*, 8> TForm1::sceneButtons() const {
+    return {Button2, Button3, Button4, Button5, Button6, Button7, Button8, Button9};
+}
+
 void TForm1::showSelectedScene() {
     for (int n = 1; n <= 8; ++n) {
-        sceneButtons(*this)[n - 1]->setChecked(n == Player->CurrentScene);
+        sceneButtons()[n - 1]->setChecked(n == Player->CurrentScene);
     }
 }

@@ -5,7 +5,6 @@
 #include <QSignalBlocker>
 
 #include "app/MessageBox.h"
-#include "app/SingleInstance.h"
 #include "app/TrayIcon.h"
 #include "app/widgets/TrayMenu.h"
 #include "core/ErrorReport.h"
@@ -16,17 +15,8 @@ TForm1::TForm1(QString programDir, QWidget* parent) : QWidget(parent) {
     setFixedSize(size());
     setUpWindow(programDir);
 
-    // The guard comes first: a second copy ends here, before it sets the
-    // system volume, reads the settings, shows a tray icon or plays a sound.
-    abfOneInstance1 = new TabfOneInstance(this);
-    abfOneInstance1->setMessage(QStringLiteral("Program already running !"));
-    abfOneInstance1->setShowMessage(true);
-    if (!abfOneInstance1->Loaded()) {
-        Terminated = true;
-        return;
-    }
-
     AutoOffChoices = new QButtonGroup(this);
+    AutoOffChoices->setObjectName(QStringLiteral("AutoOffChoices"));
     for (QRadioButton* r : {RadioButton1, RadioButton2, RadioButton3, RadioButton4}) {
         AutoOffChoices->addButton(r);
     }
@@ -97,7 +87,6 @@ void TForm1::connectHandlers() {
     connect(Close, &QAction::triggered, this, handled(this, &TForm1::CloseClick));
     connect(abfTrayIcon1, &TabfTrayIcon::dblClick, this,
             handled(this, &TForm1::abfTrayIcon1DblClick));
-    connect(abfOneInstance1, &TabfOneInstance::comeForwardRequested, this, &TForm1::comeForward);
 }
 
 // What the core changes, the window shows; set in code, the controls run no

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <chrono>
 
 #include "player/PlayerCore.h"
@@ -11,14 +12,14 @@
 
 class QAction;
 class TLMDPopupMenu;
-class TabfOneInstance;
 class TabfTrayIcon;
 
 // The program's one window: the view of the player core. Its handlers keep
 // the names of the controls they serve and hand the user's actions to the
 // core; what the core changes comes back through its signals and is shown
-// here. The tray icon and its menu belong to the window.
-class TForm1 : public QWidget, public Ui::TForm1 {
+// here. The tray icon and its menu belong to the window. The controls are
+// its own: others find them by object name, as the user finds them by sight.
+class TForm1 : public QWidget, private Ui::TForm1 {
     Q_OBJECT
 
 public:
@@ -28,9 +29,9 @@ public:
     explicit TForm1(QString programDir = {}, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // The player; it exists unless a second copy was refused.
     PlayerCore& core() { return *Player; }
-    bool hasPlayer() const { return Player != nullptr; }
+    // The application was told to end (a close, or a failed start-up).
+    bool isTerminated() const { return Terminated; }
 
     // Seconds of the scene scheduler, shortened in tests.
     void setSecondLength(std::chrono::microseconds length);
@@ -81,20 +82,6 @@ public:
     // Shows the window from the tray or the taskbar, in front.
     void comeForward();
 
-    TabfOneInstance* abfOneInstance1 = nullptr;
-    TabfTrayIcon* abfTrayIcon1 = nullptr;
-    TLMDPopupMenu* LMDPopupMenu1 = nullptr;
-    QAction* Show1 = nullptr;
-    QAction* Start = nullptr;
-    QAction* Stop = nullptr;
-    QAction* MusicOn = nullptr;
-    QAction* MusicOff1 = nullptr;
-    QAction* N2 = nullptr;
-    QAction* Close = nullptr;
-    QButtonGroup* AutoOffChoices = nullptr;
-
-    bool Terminated = false;  // the application was told to end
-
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -105,6 +92,8 @@ private:
     void connectCore();
     // Accessible names and keys (F1, Ctrl+Q, 1-8).
     void setUpKeysAndNames();
+    // The scene buttons, in scene order.
+    std::array<QPushButton*, 8> sceneButtons() const;
     // The current scene's button shows as checked, the others not.
     void showSelectedScene();
     // The switches, the custom folder, the auto-off controls and the
@@ -113,5 +102,16 @@ private:
     void createTrayIcon();
     void sceneButtonClick(unsigned scene);
 
+    TabfTrayIcon* abfTrayIcon1 = nullptr;
+    TLMDPopupMenu* LMDPopupMenu1 = nullptr;
+    QAction* Show1 = nullptr;
+    QAction* Start = nullptr;
+    QAction* Stop = nullptr;
+    QAction* MusicOn = nullptr;
+    QAction* MusicOff1 = nullptr;
+    QAction* N2 = nullptr;
+    QAction* Close = nullptr;
+    QButtonGroup* AutoOffChoices = nullptr;
     PlayerCore* Player = nullptr;
+    bool Terminated = false;
 };

@@ -22,18 +22,26 @@ QIcon programIcon() {
 
 void TForm1::createTrayIcon() {
     abfTrayIcon1 = new TabfTrayIcon(this);
+    abfTrayIcon1->setObjectName(QStringLiteral("abfTrayIcon1"));
     abfTrayIcon1->setIcon(programIcon());
     abfTrayIcon1->setHint(QStringLiteral("Verdanel"));
     abfTrayIcon1->setMinimizeToTray(true);
     abfTrayIcon1->setMainWindow(this);
     LMDPopupMenu1 = new TLMDPopupMenu(this);
-    Show1 = LMDPopupMenu1->addAction(QStringLiteral("Show"));
-    Start = LMDPopupMenu1->addAction(QStringLiteral("Start"));
-    Stop = LMDPopupMenu1->addAction(QStringLiteral("Stop"));
-    MusicOn = LMDPopupMenu1->addAction(QStringLiteral("Music On"));
-    MusicOff1 = LMDPopupMenu1->addAction(QStringLiteral("Music Off"));
+    LMDPopupMenu1->setObjectName(QStringLiteral("LMDPopupMenu1"));
+    const auto item = [this](const char* name, const char* caption) {
+        QAction* action = LMDPopupMenu1->addAction(QString::fromLatin1(caption));
+        action->setObjectName(QString::fromLatin1(name));
+        return action;
+    };
+    Show1 = item("Show1", "Show");
+    Start = item("Start", "Start");
+    Stop = item("Stop", "Stop");
+    MusicOn = item("MusicOn", "Music On");
+    MusicOff1 = item("MusicOff1", "Music Off");
     N2 = LMDPopupMenu1->addSeparator();
-    Close = LMDPopupMenu1->addAction(QStringLiteral("Close"));
+    N2->setObjectName(QStringLiteral("N2"));
+    Close = item("Close", "Close");
     abfTrayIcon1->setPopupMenu(LMDPopupMenu1);
 }
 

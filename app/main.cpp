@@ -9,6 +9,7 @@
 #include "app/MessageLog.h"
 #include "app/Mpris.h"
 #include "app/Platform.h"
+#include "app/SingleInstance.h"
 #include "app/TForm1.h"
 #include "audio/DSound.h"
 
@@ -36,8 +37,19 @@ int main(int argc, char* argv[]) {
     logMessagesFromEnvironment();
     LoadDirectSoundLibrary();
 
+    // A second copy ends here, before it sets the system volume, reads the
+    // settings, shows a tray icon or plays a sound.
+    TabfOneInstance abfOneInstance1;
+    abfOneInstance1.setMessage(QStringLiteral("Program already running !"));
+    abfOneInstance1.setShowMessage(true);
+    if (!abfOneInstance1.Loaded()) {
+        return 0;
+    }
+
     TForm1 form;
-    if (form.Terminated) {
+    QObject::connect(&abfOneInstance1, &TabfOneInstance::comeForwardRequested, &form,
+                     &TForm1::comeForward);
+    if (form.isTerminated()) {
         return 0;
     }
     // A signal or the end of the desktop session closes through CloseProg as well.

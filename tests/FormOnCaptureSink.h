@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "CoreOnCaptureSink.h"
+#include "FormControls.h"
 #include "app/MessageBox.h"
 #include "app/TForm1.h"
 #include "core/SystemMessage.h"

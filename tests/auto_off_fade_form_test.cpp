@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "FormControls.h"
 #include "FormOnCaptureSink.h"
 #include "ProgramFolder.h"
 #include "QtTestApp.h"
@@ -39,8 +40,8 @@ protected:
         form->Button1Click();
         full = level();
         ASSERT_GT(full, 0.1);
-        form->CheckBox1->click();
-        form->RadioButton1->setChecked(true);
+        control<QCheckBox>(*form, "CheckBox1")->click();
+        control<QRadioButton>(*form, "RadioButton1")->setChecked(true);
         ASSERT_TRUE(form->core().AutoOffArmed);
     }
     // The level of the output at the end of one more second.
@@ -66,16 +67,16 @@ TEST_F(AutoOffFadeForm, LastThirtySecondsFadeAndTheStopComesOnTime) {
     for (int elapsed = Limit - AutoOffFade::FadeSeconds; elapsed < Limit; ++elapsed) {
         tick(1);
         ASSERT_EQ(form->core().AutoOffElapsed, elapsed);
-        ASSERT_EQ(form->Button1->text(), "Stop");
+        ASSERT_EQ(control<QPushButton>(*form, "Button1")->text(), "Stop");
         EXPECT_NEAR(level(), full * AutoOffFade::gainAt(Limit - elapsed - 1), 1e-3)
             << "at " << elapsed;
     }
     EXPECT_EQ(form->core().ssVolumeController1->Volume(), systemVolume);
 
     tick(1);
-    EXPECT_EQ(form->Button1->text(), "Start");
+    EXPECT_EQ(control<QPushButton>(*form, "Button1")->text(), "Start");
     EXPECT_FALSE(form->core().ScenePlaying);
-    EXPECT_FALSE(form->CheckBox1->isChecked());
+    EXPECT_FALSE(control<QCheckBox>(*form, "CheckBox1")->isChecked());
     // The next start plays at full level again.
     form->Button1Click();
     EXPECT_NEAR(level(), full, 1e-4);
@@ -98,25 +99,26 @@ TEST_F(AutoOffFadeForm, UserActionDuringTheFadeRestoresTheLevelAtOnce) {
              f.Button2Click();
              f.Button9Click();
          }},
-        {"another duration", [](TForm1& f) { f.RadioButton2->setChecked(true); }},
-        {"enable unchecked", [](TForm1& f) { f.CheckBox1->click(); }},
+        {"another duration",
+         [](TForm1& f) { control<QRadioButton>(f, "RadioButton2")->setChecked(true); }},
+        {"enable unchecked", [](TForm1& f) { control<QCheckBox>(f, "CheckBox1")->click(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         form->SelectSound(8);
-        if (form->Button1->text() == "Start") {
+        if (control<QPushButton>(*form, "Button1")->text() == "Start") {
             form->Button1Click();
         }
-        if (!form->CheckBox1->isChecked()) {
-            form->CheckBox1->click();
+        if (!control<QCheckBox>(*form, "CheckBox1")->isChecked()) {
+            control<QCheckBox>(*form, "CheckBox1")->click();
         }
-        form->RadioButton1->setChecked(true);
+        control<QRadioButton>(*form, "RadioButton1")->setChecked(true);
         form->core().ArmAutoOff();
         tick(Limit - 10);
         ASSERT_LT(level(), full * 0.2);
 
         c.act(*form);
-        ASSERT_EQ(form->Button1->text(), "Stop");
+        ASSERT_EQ(control<QPushButton>(*form, "Button1")->text(), "Stop");
         const std::vector<float> out = AudioOutput::instance().renderCapture(64);
         EXPECT_NEAR(std::abs(out[0]), full, 1e-4);
     }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "FormControls.h"
 #include "ProgramFolder.h"
 #include "QtTestApp.h"
 #include "app/MessageBox.h"
@@ -56,17 +57,21 @@ protected:
         setSystemMessageHandler(nullptr);
     }
 
-    bool playing() const { return form->Button1->text() == "Stop"; }
+    bool playing() const { return control<QPushButton>(*form, "Button1")->text() == "Stop"; }
     QList<bool> choicesChecked() const {
-        return {form->RadioButton1->isChecked(), form->RadioButton2->isChecked(),
-                form->RadioButton3->isChecked(), form->RadioButton4->isChecked()};
+        return {control<QRadioButton>(*form, "RadioButton1")->isChecked(),
+                control<QRadioButton>(*form, "RadioButton2")->isChecked(),
+                control<QRadioButton>(*form, "RadioButton3")->isChecked(),
+                control<QRadioButton>(*form, "RadioButton4")->isChecked()};
     }
     QList<bool> choicesEnabled() const {
-        return {form->RadioButton1->isEnabled(), form->RadioButton2->isEnabled(),
-                form->RadioButton3->isEnabled(), form->RadioButton4->isEnabled()};
+        return {control<QRadioButton>(*form, "RadioButton1")->isEnabled(),
+                control<QRadioButton>(*form, "RadioButton2")->isEnabled(),
+                control<QRadioButton>(*form, "RadioButton3")->isEnabled(),
+                control<QRadioButton>(*form, "RadioButton4")->isEnabled()};
     }
     void expectOff() const {
-        EXPECT_FALSE(form->CheckBox1->isChecked());
+        EXPECT_FALSE(control<QCheckBox>(*form, "CheckBox1")->isChecked());
         EXPECT_EQ(choicesChecked(), QList<bool>(4, false));
         EXPECT_EQ(choicesEnabled(), QList<bool>(4, false));
     }
@@ -173,9 +178,9 @@ TEST_F(AutoOff, SceneEightIsCountedLikeEveryOther) {
 
 TEST_F(AutoOffWindow, TheControlsShowTheCountdownAndItsEnd) {
     expectOff();
-    form->CheckBox1->click();
+    control<QCheckBox>(*form, "CheckBox1")->click();
     EXPECT_EQ(choicesEnabled(), QList<bool>(4, true));
-    form->RadioButton1->click();
+    control<QRadioButton>(*form, "RadioButton1")->click();
     EXPECT_TRUE(form->core().AutoOffArmed);
     EXPECT_EQ(form->core().AutoOffLimit, 900);
     form->Button1Click();
@@ -189,28 +194,28 @@ TEST_F(AutoOffWindow, TheControlsShowTheCountdownAndItsEnd) {
 
 TEST_F(AutoOffWindow, ControlsRaiseTheirEventsOnlyAsTheFormExpects) {
     // Checking the switch in code runs no click handler.
-    form->CheckBox1->setChecked(true);
+    control<QCheckBox>(*form, "CheckBox1")->setChecked(true);
     EXPECT_EQ(choicesEnabled(), QList<bool>(4, false));
-    form->CheckBox1->setChecked(false);
+    control<QCheckBox>(*form, "CheckBox1")->setChecked(false);
     // Unchecking a duration in code runs no handler and disarms nothing.
-    form->CheckBox1->click();
-    form->RadioButton2->click();
+    control<QCheckBox>(*form, "CheckBox1")->click();
+    control<QRadioButton>(*form, "RadioButton2")->click();
     EXPECT_TRUE(form->core().AutoOffArmed);
-    form->AutoOffChoices->setExclusive(false);
-    form->RadioButton2->setChecked(false);
-    form->AutoOffChoices->setExclusive(true);
+    control<QButtonGroup>(*form, "AutoOffChoices")->setExclusive(false);
+    control<QRadioButton>(*form, "RadioButton2")->setChecked(false);
+    control<QButtonGroup>(*form, "AutoOffChoices")->setExclusive(true);
     EXPECT_TRUE(form->core().AutoOffArmed);
     EXPECT_EQ(form->core().AutoOffLimit, 1800);
     // The durations are one group.
-    form->RadioButton3->click();
-    form->RadioButton1->click();
+    control<QRadioButton>(*form, "RadioButton3")->click();
+    control<QRadioButton>(*form, "RadioButton1")->click();
     EXPECT_EQ(choicesChecked(), (QList<bool>{true, false, false, false}));
     EXPECT_EQ(form->core().AutoOffLimit, 900);
 }
 
 TEST_F(AutoOffWindow, TheSliderHoldsItsRange) {
     for (const auto& [set, held] : {std::pair{10, 30}, {150, 100}, {55, 55}}) {
-        form->TrackBar1->setValue(set);
-        EXPECT_EQ(form->TrackBar1->value(), held);
+        control<QSlider>(*form, "TrackBar1")->setValue(set);
+        EXPECT_EQ(control<QSlider>(*form, "TrackBar1")->value(), held);
     }
 }

@@ -16,6 +16,7 @@
 #include <numbers>
 #include <thread>
 
+#include "FormControls.h"
 #include "MediaTestFiles.h"
 #include "Pieces.h"
 #include "ProgramFolder.h"
@@ -203,31 +204,32 @@ TEST_F(Music, RescansFollowTheIncludeBoxesAndThePathOnlyWhileTheOptionsAreOpen) 
     EXPECT_TRUE(messages.isEmpty());
     // Two entries keep their sorted order.
     EXPECT_EQ(player->Playlist, QStringList({music("A.mp3"), music("b.wav")}));
-    EXPECT_EQ(form->Label17->text(), "2");
+    EXPECT_EQ(control<QLabel>(*form, "Label17")->text(), "2");
     EXPECT_EQ(player->MediaPlayer1->FileName(), music("A.mp3"));
 
     // Options closed: changes do nothing.
-    form->CheckBox5->setChecked(true);
-    form->PathEdit->setText(folder.file("custom"));
+    control<QCheckBox>(*form, "CheckBox5")->setChecked(true);
+    control<QLineEdit>(*form, "PathEdit")->setText(folder.file("custom"));
     EXPECT_EQ(player->Playlist.size(), 2);
 
     form->Button10Click();
-    form->PathEdit->setText(folder.file("custom/"));  // custom included: rescans
+    control<QLineEdit>(*form, "PathEdit")
+        ->setText(folder.file("custom/"));  // custom included: rescans
     QStringList sorted = player->Playlist;
     sorted.sort();
     EXPECT_EQ(sorted, QStringList({music("A.mp3"), music("b.wav"), folder.file("custom//c.mid")}));
-    EXPECT_EQ(form->Label17->text(), "3");
+    EXPECT_EQ(control<QLabel>(*form, "Label17")->text(), "3");
     EXPECT_EQ(player->MediaPlayer1->FileName(), player->Playlist.first());
     EXPECT_EQ(player->PlaylistIndex, 0);
 
-    form->CheckBox4->setChecked(false);
+    control<QCheckBox>(*form, "CheckBox4")->setChecked(false);
     EXPECT_EQ(player->Playlist, QStringList{folder.file("custom//c.mid")});
     player->PlaylistIndex = 0;
 
     // A rescan that finds nothing keeps the current file.
-    form->PathEdit->setText(folder.file("missing"));
+    control<QLineEdit>(*form, "PathEdit")->setText(folder.file("missing"));
     EXPECT_TRUE(player->Playlist.isEmpty());
-    EXPECT_EQ(form->Label17->text(), "0");
+    EXPECT_EQ(control<QLabel>(*form, "Label17")->text(), "0");
     EXPECT_EQ(player->MediaPlayer1->FileName(), folder.file("custom//c.mid"));
     EXPECT_TRUE(messages.isEmpty());
 }
@@ -289,7 +291,7 @@ TEST_F(Music, AFileThatFailsToOpenShowsItsErrorAndLeavesTheMusicOff) {
     wav(music("a.wav"), 0.4);
     mediatest::writeFile(music("b.mp3"), "not music at all");
     start();
-    form->Button1->click();
+    control<QPushButton>(*form, "Button1")->click();
     listenUntil([&] { return notices == 1; });
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains(music("b.mp3"))) << errors[0].toStdString();
@@ -300,12 +302,12 @@ TEST_F(Music, AFileThatFailsToOpenShowsItsErrorAndLeavesTheMusicOff) {
 
     // The next start tries the same file; the tray's Start has not started
     // the scene yet when it fails.
-    form->Stop->trigger();
-    form->Start->trigger();
+    control<QAction>(*form, "Stop")->trigger();
+    control<QAction>(*form, "Start")->trigger();
     EXPECT_EQ(errors.size(), 2);
     EXPECT_FALSE(player->MusicPlaying);
     EXPECT_FALSE(scenePlays());
-    EXPECT_EQ(form->Button1->text(), "Stop");
+    EXPECT_EQ(control<QPushButton>(*form, "Button1")->text(), "Stop");
 }
 
 // Pieces without a single frame of sound end at once: each advances once,
@@ -374,8 +376,8 @@ TEST_F(Music, StartsAndStopsWithTheSceneAndTheAutoOffTimer) {
         {"Start again", [&] { form->Button1Click(); }, true},
         {"tray Music Off", [&] { form->MusicOff1Click(); }, false},
         {"tray Music On", [&] { form->MusicOnClick(); }, true},
-        {"Enable unchecked", [&] { form->CheckBox2->click(); }, false},
-        {"Enable checked", [&] { form->CheckBox2->click(); }, true},
+        {"Enable unchecked", [&] { control<QCheckBox>(*form, "CheckBox2")->click(); }, false},
+        {"Enable checked", [&] { control<QCheckBox>(*form, "CheckBox2")->click(); }, true},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
@@ -386,8 +388,8 @@ TEST_F(Music, StartsAndStopsWithTheSceneAndTheAutoOffTimer) {
     EXPECT_TRUE(scenePlays());
 
     form->Button1Click();
-    form->CheckBox1->click();
-    form->RadioButton1->click();
+    control<QCheckBox>(*form, "CheckBox1")->click();
+    control<QRadioButton>(*form, "RadioButton1")->click();
     form->Button1Click();
     for (int i = 0; i < 899; ++i) {
         player->Timer2Timer();
@@ -403,8 +405,8 @@ TEST_F(Music, StartsAndStopsWithTheSceneAndTheAutoOffTimer) {
 TEST_F(Music, EnableWhileIdleStartsNothingUntilTheNextStart) {
     wav(music("long.wav"), 30);
     start("[sys]\nMusic=Off\n");
-    form->CheckBox2->click();
-    EXPECT_TRUE(form->CheckBox2->isChecked());
+    control<QCheckBox>(*form, "CheckBox2")->click();
+    EXPECT_TRUE(control<QCheckBox>(*form, "CheckBox2")->isChecked());
     form->MusicOnClick();
     EXPECT_FALSE(player->MusicPlaying);
     EXPECT_EQ(player->MediaPlayer1->Mode(), TMPModes::mpNotReady);
@@ -436,7 +438,7 @@ TEST_F(Music, ALateNoticeOfAStoppedPlayDoesNotAdvance) {
     // and stays there when the cut play's notice comes in.
     form->Button10Click();
     form->Button1Click();
-    form->PathEdit->setText(folder.file("custom/"));
+    control<QLineEdit>(*form, "PathEdit")->setText(folder.file("custom/"));
     const QString entry0 = player->Playlist.first();
     deliverNotices(2);
     EXPECT_TRUE(musicPlays());
@@ -455,19 +457,20 @@ TEST_F(Music, OptionsOkStoresTheOptionsAndKeepsTheStoredPathWhenTheFieldIsEmpty)
     start("[sys]\nDefaultMusic=Off\nCustomMusic=On\nMusicPath=" + folder.file("custom").toUtf8() +
           "\n");
     ASSERT_EQ(player->Playlist.size(), 1);
-    EXPECT_TRUE(form->CheckBox2->isChecked());
+    EXPECT_TRUE(control<QCheckBox>(*form, "CheckBox2")->isChecked());
     form->Button10Click();
-    form->CheckBox3->setChecked(true);
-    form->PathEdit->clear();  // rescans: nothing left
+    control<QCheckBox>(*form, "CheckBox3")->setChecked(true);
+    control<QLineEdit>(*form, "PathEdit")->clear();  // rescans: nothing left
     ASSERT_TRUE(player->Playlist.isEmpty());
 
-    form->LMDMMButton2->click();
+    control<QPushButton>(*form, "LMDMMButton2")->click();
     // OK included the default folder, found it empty too, and switched the music off.
-    EXPECT_TRUE(form->CheckBox4->isChecked());
-    EXPECT_FALSE(form->CheckBox2->isChecked());
+    EXPECT_TRUE(control<QCheckBox>(*form, "CheckBox4")->isChecked());
+    EXPECT_FALSE(control<QCheckBox>(*form, "CheckBox2")->isChecked());
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
     EXPECT_FALSE(player->OptionsOpen);
-    EXPECT_EQ(form->LMDNoteBook1->currentWidget(), form->LMDNoteBookPage1);
+    EXPECT_EQ(control<QStackedWidget>(*form, "LMDNoteBook1")->currentWidget(),
+              control<QWidget>(*form, "LMDNoteBookPage1"));
     EXPECT_EQ(readBytes(folder.file("Sonvire.INI")),
               "[sys]\nDefaultMusic=On\nCustomMusic=On\nMusicPath=" +
                   folder.file("custom").toUtf8() + "\nAutoPlay=On\n");
@@ -479,8 +482,8 @@ TEST_F(Music, OptionsOkRefusesAPathWithALineBreakAndInjectsNoKey) {
     wav(music("a.wav"), 30);
     start("[sys]\nMusicPath=Songs\n");
     form->Button10Click();
-    form->PathEdit->setText(QStringLiteral("Songs\nAutoPlay=On"));
-    form->LMDMMButton2->click();
+    control<QLineEdit>(*form, "PathEdit")->setText(QStringLiteral("Songs\nAutoPlay=On"));
+    control<QPushButton>(*form, "LMDMMButton2")->click();
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(errors[0], "Unable to write to " + folder.file("Sonvire.INI") +
                              ": the value of MusicPath holds a line break");
@@ -488,22 +491,22 @@ TEST_F(Music, OptionsOkRefusesAPathWithALineBreakAndInjectsNoKey) {
               "[sys]\nMusicPath=Songs\nAutoPlay=Off\nDefaultMusic=On\nCustomMusic=Off\n");
     closePlayer();
     start();
-    EXPECT_FALSE(form->CheckBox3->isChecked());
-    EXPECT_EQ(form->PathEdit->text(), "Songs");
+    EXPECT_FALSE(control<QCheckBox>(*form, "CheckBox3")->isChecked());
+    EXPECT_EQ(control<QLineEdit>(*form, "PathEdit")->text(), "Songs");
 }
 
 TEST_F(Music, OptionsOkWithAnEmptyPlaylistIncludesTheDefaultFolder) {
     wav(music("a.wav"), 30);
     start();
     form->Button10Click();
-    form->CheckBox5->setChecked(true);
-    form->CheckBox4->setChecked(false);  // the custom path is empty
+    control<QCheckBox>(*form, "CheckBox5")->setChecked(true);
+    control<QCheckBox>(*form, "CheckBox4")->setChecked(false);  // the custom path is empty
     ASSERT_TRUE(player->Playlist.isEmpty());
     form->Button1Click();
-    form->LMDMMButton2->click();
+    control<QPushButton>(*form, "LMDMMButton2")->click();
     EXPECT_EQ(player->Playlist, QStringList{music("a.wav")});
-    EXPECT_EQ(form->Label17->text(), "1");
-    EXPECT_TRUE(form->CheckBox2->isChecked());
+    EXPECT_EQ(control<QLabel>(*form, "Label17")->text(), "1");
+    EXPECT_TRUE(control<QCheckBox>(*form, "CheckBox2")->isChecked());
     EXPECT_TRUE(musicPlays());  // a scene plays: the rescan started the music
     EXPECT_EQ(readBytes(folder.file("Sonvire.INI")),
               "[sys]\nAutoPlay=Off\nDefaultMusic=On\nCustomMusic=On\n");
@@ -512,11 +515,12 @@ TEST_F(Music, OptionsOkWithAnEmptyPlaylistIncludesTheDefaultFolder) {
 TEST_F(Music, AStartWithoutMusicFilesShowsBothMessagesAndSwitchesTheMusicOff) {
     start();
     EXPECT_EQ(messages, QStringList({NoMusic, ErrorNoMusic}));
-    EXPECT_FALSE(form->CheckBox2->isChecked());
-    EXPECT_EQ(form->Label17->text(), "0");
-    form->CheckBox2->click();  // checking it again only repeats the first message
+    EXPECT_FALSE(control<QCheckBox>(*form, "CheckBox2")->isChecked());
+    EXPECT_EQ(control<QLabel>(*form, "Label17")->text(), "0");
+    control<QCheckBox>(*form, "CheckBox2")
+        ->click();  // checking it again only repeats the first message
     EXPECT_EQ(messages, QStringList({NoMusic, ErrorNoMusic, NoMusic}));
-    EXPECT_FALSE(form->CheckBox2->isChecked());
+    EXPECT_FALSE(control<QCheckBox>(*form, "CheckBox2")->isChecked());
     form->CloseProg();
     EXPECT_TRUE(readBytes(folder.file("Sonvire.INI")).contains("\nMusic=Off\n"));
 }
@@ -532,12 +536,12 @@ TEST_F(Music, AFirstStartWithTheDefaultPiecesShowsNoMessage) {
     }
     start();
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
-    EXPECT_TRUE(form->CheckBox2->isChecked());
+    EXPECT_TRUE(control<QCheckBox>(*form, "CheckBox2")->isChecked());
     QStringList playlist = player->Playlist;
     playlist.sort();
     expected.sort();
     EXPECT_EQ(playlist, expected);
-    EXPECT_EQ(form->Label17->text(), QString::number(expected.size()));
+    EXPECT_EQ(control<QLabel>(*form, "Label17")->text(), QString::number(expected.size()));
 }
 
 }  // namespace

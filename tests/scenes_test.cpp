@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "FormControls.h"
 #include "ProgramFolder.h"
 #include "QtTestApp.h"
 #include "app/MessageBox.h"
@@ -54,21 +55,21 @@ protected:
 TEST_F(Scenes, EachSceneRemembersItsSystemVolume) {
     // Scene 1 has no stored volume: it takes the level the user had at start.
     EXPECT_NEAR(systemVolume(), std::clamp(form->core().SavedSystemVolume, 30, 100), 1);
-    form->TrackBar1->setValue(55);
+    control<QSlider>(*form, "TrackBar1")->setValue(55);
     EXPECT_NEAR(systemVolume(), 55, 1);
     form->Button3Click();
-    EXPECT_EQ(form->TrackBar1->value(), 80);
+    EXPECT_EQ(control<QSlider>(*form, "TrackBar1")->value(), 80);
     EXPECT_NEAR(systemVolume(), 80, 1);
     form->Button2Click();
-    EXPECT_EQ(form->TrackBar1->value(), 55);
+    EXPECT_EQ(control<QSlider>(*form, "TrackBar1")->value(), 55);
     EXPECT_NEAR(systemVolume(), 55, 1);
     form->Button4Click();  // stored 10: held at 30
-    EXPECT_EQ(form->TrackBar1->value(), 30);
+    EXPECT_EQ(control<QSlider>(*form, "TrackBar1")->value(), 30);
     EXPECT_NEAR(systemVolume(), 30, 1);
     form->Button2Click();
     EXPECT_EQ(form->core().SceneVolumes[3], 30);
     form->Button2Click();  // the current scene's button does nothing
-    EXPECT_EQ(form->TrackBar1->value(), 55);
+    EXPECT_EQ(control<QSlider>(*form, "TrackBar1")->value(), 55);
     EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
 }
 
@@ -77,7 +78,7 @@ TEST_F(Scenes, EverySelectionLeavesTheFilesStoredAndTheLayersSet) {
         SCOPED_TRACE(scene);
         form->SelectSound(scene);
         expectStoredForm();
-        EXPECT_EQ(form->LMDLabelFill1->text(), form->core().SceneTitle);
+        EXPECT_EQ(control<QLabel>(*form, "LMDLabelFill1")->text(), form->core().SceneTitle);
     }
     // Scene 1 after scene 5: the jungle layers keep their data, silent and centred.
     form->SelectSound(5);
@@ -108,9 +109,9 @@ TEST_F(Scenes, AFailedSelectionWhilePlayingLeavesTheButtonTruthful) {
     const QString path = folder.file("DATA/H000.002");
     QFile::remove(path);
     form->Button1Click();
-    form->Button3->click();
+    control<QPushButton>(*form, "Button3")->click();
     EXPECT_EQ(errors, QStringList{"Cannot open file " + path});
-    EXPECT_EQ(form->Button1->text(), "Start");
+    EXPECT_EQ(control<QPushButton>(*form, "Button1")->text(), "Start");
     EXPECT_FALSE(form->core().ScenePlaying);
     EXPECT_EQ(form->core().CurrentScene, 2);
     // The restored file of the row keeps its standard tags until the next good selection.

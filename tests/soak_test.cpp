@@ -72,7 +72,7 @@ TEST_F(Soak, RandomActionsLeaveNoErrorNoSoundAfterStopAndNoGrowth) {
     writeFile(folder.file("Music/b.wav"), makeWave(4410));
     writeFile(folder.file("Sonvire.INI"), "[sys]\nSelection=1\n");
     form = std::make_unique<TForm1>(folder.path());
-    form->abfTrayIcon1->setTrayAvailableCheck([] { return true; });
+    control<TabfTrayIcon>(*form, "abfTrayIcon1")->setTrayAvailableCheck([] { return true; });
     form->setSecondLength(std::chrono::microseconds(200));
 
     std::mt19937 random(20261213);
@@ -83,11 +83,13 @@ TEST_F(Soak, RandomActionsLeaveNoErrorNoSoundAfterStopAndNoGrowth) {
         [&] { form->StopClick(); },
         [&] { form->MusicOnClick(); },
         [&] { form->MusicOff1Click(); },
-        [&] { form->CheckBox1->click(); },
-        [&] { form->RadioButton1->setChecked(true); },
-        [&] { form->RadioButton4->setChecked(true); },
+        [&] { control<QCheckBox>(*form, "CheckBox1")->click(); },
+        [&] { control<QRadioButton>(*form, "RadioButton1")->setChecked(true); },
+        [&] { control<QRadioButton>(*form, "RadioButton4")->setChecked(true); },
         [&] { form->core().Timer2Timer(); },
-        [&] { form->TrackBar1->setValue(30 + static_cast<int>(random() % 71)); },
+        [&] {
+            control<QSlider>(*form, "TrackBar1")->setValue(30 + static_cast<int>(random() % 71));
+        },
         [&] { form->MinButtonClick(); },
         [&] { form->Show1Click(); },
         [&] { form->abfTrayIcon1DblClick(); },

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "FormControls.h"
 #include "ProgramFolder.h"
 #include "QtTestApp.h"
 #include "app/MessageBox.h"
@@ -50,21 +51,21 @@ TEST_F(Startup, DefaultsWithoutSettingsAndTheFirstCloseWritesThem) {
     EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
     EXPECT_EQ(messages.last(), NoMusic);
     EXPECT_EQ(form->core().CurrentScene, 1);
-    EXPECT_EQ(form->LMDLabelFill1->text(), "Tranquil Stream");
-    EXPECT_EQ(form->Button1->text(), "Start");
-    EXPECT_EQ(form->Button11->text(), "About");
+    EXPECT_EQ(control<QLabel>(*form, "LMDLabelFill1")->text(), "Tranquil Stream");
+    EXPECT_EQ(control<QPushButton>(*form, "Button1")->text(), "Start");
+    EXPECT_EQ(control<QPushButton>(*form, "Button11")->text(), "About");
     for (int n = 1; n <= 8; ++n) {
         EXPECT_EQ(form->core().SceneVolumes[n], form->core().SavedSystemVolume);
     }
-    EXPECT_TRUE(form->CheckBox4->isChecked());
-    EXPECT_FALSE(form->CheckBox5->isChecked());
-    EXPECT_FALSE(form->CheckBox3->isChecked());
+    EXPECT_TRUE(control<QCheckBox>(*form, "CheckBox4")->isChecked());
+    EXPECT_FALSE(control<QCheckBox>(*form, "CheckBox5")->isChecked());
+    EXPECT_FALSE(control<QCheckBox>(*form, "CheckBox3")->isChecked());
     EXPECT_TRUE(form->core().MusicFolders[1].isEmpty());
     EXPECT_EQ(form->core().MusicFolders[0], folder.path() + "Music");
     EXPECT_FALSE(QFile::exists(ini()));
 
     form->CloseProg();
-    EXPECT_TRUE(form->Terminated);
+    EXPECT_TRUE(form->isTerminated());
     const QString written = QString::fromUtf8(readBytes(ini()));
     EXPECT_TRUE(written.startsWith(
         "[sys]\nSelection=1\nVol1=" + QString::number(form->core().SavedSystemVolume) + "\n"))
@@ -101,9 +102,10 @@ TEST_F(Startup, SettingsEdgeCases) {
         EXPECT_EQ(form->core().CurrentScene, c.scene);
         const int slider =
             c.slider < 0 ? std::clamp(form->core().SavedSystemVolume, 30, 100) : c.slider;
-        EXPECT_EQ(form->TrackBar1->value(), slider);
-        EXPECT_EQ(form->CheckBox3->isChecked(), c.autoPlay);
-        EXPECT_TRUE(form->CheckBox4->isChecked() || form->CheckBox5->isChecked());
+        EXPECT_EQ(control<QSlider>(*form, "TrackBar1")->value(), slider);
+        EXPECT_EQ(control<QCheckBox>(*form, "CheckBox3")->isChecked(), c.autoPlay);
+        EXPECT_TRUE(control<QCheckBox>(*form, "CheckBox4")->isChecked() ||
+                    control<QCheckBox>(*form, "CheckBox5")->isChecked());
         form->CloseProg();
         const QByteArray written = readBytes(ini());
         EXPECT_TRUE(written.contains("Selection=" + QByteArray::number(c.scene) + "\n"));
@@ -122,8 +124,8 @@ TEST_F(Startup, MissingDataFilesGiveOneMessageAndEndWithoutWriting) {
     QFile::remove(folder.file("DATA/E000.004"));
     start();
     EXPECT_EQ(messages, QStringList{NoSoundData});
-    EXPECT_TRUE(form->Terminated);
-    EXPECT_EQ(form->LMDLabelFill1->text(), "");
+    EXPECT_TRUE(form->isTerminated());
+    EXPECT_EQ(control<QLabel>(*form, "LMDLabelFill1")->text(), "");
     form->close();
     EXPECT_FALSE(QFile::exists(ini()));
 }
@@ -133,8 +135,8 @@ TEST_F(Startup, WriteProtectedDataFileEndsStartUpWithItsError) {
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
     start();
     EXPECT_EQ(errors, QStringList{"Cannot open file " + path});
-    EXPECT_FALSE(form->Terminated);
-    EXPECT_EQ(form->Button1->text(), "Start");
+    EXPECT_FALSE(form->isTerminated());
+    EXPECT_EQ(control<QPushButton>(*form, "Button1")->text(), "Start");
 }
 
 TEST_F(Startup, UnwritableSettingsKeepTheProgramOpen) {
@@ -144,8 +146,9 @@ TEST_F(Startup, UnwritableSettingsKeepTheProgramOpen) {
     form->Button1Click();
     form->close();  // the window manager's close goes through CloseProg
     EXPECT_EQ(errors, QStringList{"Unable to write to " + ini()});
-    EXPECT_FALSE(form->Terminated);
-    EXPECT_EQ(form->Button1->text(), "Stop");  // the caption stays; the scene is stopped
+    EXPECT_FALSE(form->isTerminated());
+    EXPECT_EQ(control<QPushButton>(*form, "Button1")->text(),
+              "Stop");  // the caption stays; the scene is stopped
     EXPECT_FALSE(form->core().ScenePlaying);
     EXPECT_EQ(readBytes(ini()), "[sys]\nSelection=2\n");
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "FormControls.h"
 #include "FormOnCaptureSink.h"
 #include "ProgramFolder.h"
 #include "QtTestApp.h"
@@ -51,7 +52,9 @@ protected:
         writeFile(folder.file("Sonvire.INI"), settings);
         form = std::make_unique<TForm1>(folder.path());
         // From here on the test says whether there is a tray.
-        form->abfTrayIcon1->setTrayAvailableCheck([this] { return trayAvailable; });
+        control<TabfTrayIcon>(*form, "abfTrayIcon1")->setTrayAvailableCheck([this] {
+            return trayAvailable;
+        });
     }
 
     bool musicPlaying() const {
@@ -70,18 +73,19 @@ protected:
 
 TEST_F(TrayForm, IconAndMenu) {
     start();
-    EXPECT_TRUE(form->abfTrayIcon1->Visible());
-    EXPECT_EQ(form->abfTrayIcon1->Hint(), "Verdanel");
-    EXPECT_FALSE(form->abfTrayIcon1->Icon().isNull());
-    EXPECT_TRUE(form->abfTrayIcon1->MinimizeToTray());
-    EXPECT_EQ(form->abfTrayIcon1->PopupMenu(), form->LMDPopupMenu1);
+    EXPECT_TRUE(control<TabfTrayIcon>(*form, "abfTrayIcon1")->Visible());
+    EXPECT_EQ(control<TabfTrayIcon>(*form, "abfTrayIcon1")->Hint(), "Verdanel");
+    EXPECT_FALSE(control<TabfTrayIcon>(*form, "abfTrayIcon1")->Icon().isNull());
+    EXPECT_TRUE(control<TabfTrayIcon>(*form, "abfTrayIcon1")->MinimizeToTray());
+    EXPECT_EQ(control<TabfTrayIcon>(*form, "abfTrayIcon1")->PopupMenu(),
+              control<TLMDPopupMenu>(*form, "LMDPopupMenu1"));
     QStringList items;
-    for (const QAction* item : form->LMDPopupMenu1->actions()) {
+    for (const QAction* item : control<TLMDPopupMenu>(*form, "LMDPopupMenu1")->actions()) {
         items << (item->isSeparator() ? QStringLiteral("-") : item->text());
         EXPECT_TRUE(item->isEnabled());
     }
     EXPECT_EQ(items.join('|'), "Show|Start|Stop|Music On|Music Off|-|Close");
-    EXPECT_EQ(form->LMDPopupMenu1->defaultAction(), nullptr);
+    EXPECT_EQ(control<TLMDPopupMenu>(*form, "LMDPopupMenu1")->defaultAction(), nullptr);
 }
 
 TEST_F(TrayForm, HideAndShowStateTable) {
@@ -119,21 +123,21 @@ TEST_F(TrayForm, HideAndShowStateTable) {
         ASSERT_EQ(windowOf(*form), c.from);
         switch (c.act) {
             case Act::Hide:
-                form->MinButton->click();
+                control<QPushButton>(*form, "MinButton")->click();
                 break;
             case Act::Show:
-                form->Show1->trigger();
+                control<QAction>(*form, "Show1")->trigger();
                 break;
             case Act::DoubleClick:
-                form->abfTrayIcon1->DoubleClick();
+                control<TabfTrayIcon>(*form, "abfTrayIcon1")->DoubleClick();
                 break;
         }
         QApplication::processEvents();
         EXPECT_EQ(windowOf(*form), c.to);
-        EXPECT_TRUE(form->abfTrayIcon1->Visible());
+        EXPECT_TRUE(control<TabfTrayIcon>(*form, "abfTrayIcon1")->Visible());
         // Hiding leaves the sound as it was.
         EXPECT_TRUE(form->core().SoundBuffer1->IsPlaying());
-        EXPECT_EQ(form->Button1->text(), "Stop");
+        EXPECT_EQ(control<QPushButton>(*form, "Button1")->text(), "Stop");
     }
 }
 
@@ -145,15 +149,16 @@ TEST_F(TrayForm, AutoPlayAtStartThenShow) {
         start("[sys]\nSelection=8\nAutoPlay=On\n");
         EXPECT_EQ(windowOf(*form), tray ? Window::InTray : Window::OnTaskbar);
         EXPECT_TRUE(form->core().StartedHidden);
-        EXPECT_EQ(form->Button1->text(), "Stop");
+        EXPECT_EQ(control<QPushButton>(*form, "Button1")->text(), "Stop");
         EXPECT_TRUE(scenePlaying());
         EXPECT_TRUE(musicPlaying());
-        EXPECT_TRUE(form->abfTrayIcon1->Visible());
+        EXPECT_TRUE(control<TabfTrayIcon>(*form, "abfTrayIcon1")->Visible());
 
-        form->Show1->trigger();
+        control<QAction>(*form, "Show1")->trigger();
         EXPECT_EQ(windowOf(*form), Window::Shown);
         EXPECT_FALSE(form->core().StartedHidden);
-        EXPECT_EQ(form->LMDNoteBook1->currentWidget(), form->LMDNoteBookPage1);
+        EXPECT_EQ(control<QStackedWidget>(*form, "LMDNoteBook1")->currentWidget(),
+                  control<QWidget>(*form, "LMDNoteBookPage1"));
         EXPECT_TRUE(form->core().SoundBuffer1->IsPlaying());
         form.reset();
     }
@@ -165,59 +170,40 @@ TEST_F(TrayForm, DoubleClickClearsStartedHidden) {
     start("[sys]\nSelection=8\nAutoPlay=On\n");
     setTrayAvailableDefault(std::nullopt);
     ASSERT_EQ(windowOf(*form), Window::InTray);
-    form->abfTrayIcon1->DoubleClick();
+    control<TabfTrayIcon>(*form, "abfTrayIcon1")->DoubleClick();
     EXPECT_EQ(windowOf(*form), Window::Shown);
     EXPECT_FALSE(form->core().StartedHidden);
-    form->abfTrayIcon1->DoubleClick();
+    control<TabfTrayIcon>(*form, "abfTrayIcon1")->DoubleClick();
     EXPECT_EQ(windowOf(*form), Window::InTray);
 }
 
 TEST_F(TrayForm, MenuWorksWhileHidden) {
     start();
     form->show();
-    form->MinButton->click();
+    control<QPushButton>(*form, "MinButton")->click();
     ASSERT_EQ(windowOf(*form), Window::InTray);
 
-    form->Start->trigger();
-    EXPECT_EQ(form->Button1->text(), "Stop");
+    control<QAction>(*form, "Start")->trigger();
+    EXPECT_EQ(control<QPushButton>(*form, "Button1")->text(), "Stop");
     EXPECT_TRUE(scenePlaying());
-    form->Stop->trigger();
-    EXPECT_EQ(form->Button1->text(), "Start");
+    control<QAction>(*form, "Stop")->trigger();
+    EXPECT_EQ(control<QPushButton>(*form, "Button1")->text(), "Start");
     EXPECT_FALSE(form->core().ScenePlaying);
     EXPECT_FALSE(form->core().SoundBuffer1->IsPlaying());
-    form->Start->trigger();
-    form->MusicOff1->trigger();
-    EXPECT_FALSE(form->CheckBox2->isChecked());
+    control<QAction>(*form, "Start")->trigger();
+    control<QAction>(*form, "MusicOff1")->trigger();
+    EXPECT_FALSE(control<QCheckBox>(*form, "CheckBox2")->isChecked());
     EXPECT_FALSE(form->core().MusicPlaying);
     EXPECT_TRUE(scenePlaying());
-    form->MusicOn->trigger();
-    EXPECT_TRUE(form->CheckBox2->isChecked());
+    control<QAction>(*form, "MusicOn")->trigger();
+    EXPECT_TRUE(control<QCheckBox>(*form, "CheckBox2")->isChecked());
     EXPECT_TRUE(musicPlaying());
     EXPECT_EQ(windowOf(*form), Window::InTray);
 
-    form->Close->trigger();
-    EXPECT_TRUE(form->Terminated);
+    control<QAction>(*form, "Close")->trigger();
+    EXPECT_TRUE(form->isTerminated());
     EXPECT_TRUE(QFile(folder.file("Sonvire.INI")).size() >
                 QByteArray("[sys]\nSelection=8\n").size());
-}
-
-TEST_F(TrayForm, SecondCopyWarnsAndEndsBeforeStartUp) {
-    start();
-    const QByteArray settings = "[sys]\nSelection=3\nAutoPlay=On\n";
-    writeFile(folder.file("Sonvire.INI"), settings);
-    QStringList warnings;
-    setSystemMessageHandler([&](const QString& title, const QString& text, MessageIcon icon) {
-        warnings << title + '|' + text + '|' + (icon == MessageIcon::Warning ? "warning" : "");
-    });
-    const TForm1 second(folder.path());
-    EXPECT_TRUE(second.Terminated);
-    EXPECT_EQ(warnings, QStringList{"Verdanel|Program already running !|warning"});
-    EXPECT_EQ(second.abfTrayIcon1, nullptr);
-    EXPECT_FALSE(second.hasPlayer());  // nor a volume controller, nor a sound
-    EXPECT_FALSE(second.isVisible());
-    QFile file(folder.file("Sonvire.INI"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), settings);
 }
 
 }  // namespace

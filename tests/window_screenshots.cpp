@@ -11,6 +11,7 @@
 
 #include <cstdio>
 
+#include "FormControls.h"
 #include "app/MessageBox.h"
 #include "app/TForm1.h"
 #include "app/widgets/TrayMenu.h"
@@ -73,25 +74,27 @@ int main(int argc, char* argv[]) {
     constexpr int margin = 6;
     bool ok = save(&form, out + QStringLiteral("main-idle.png"), margin);
 
-    form.Button1->click();
-    form.CheckBox1->click();
-    form.RadioButton3->click();
-    form.TrackBar1->setFocus();
+    control<QPushButton>(form, "Button1")->click();
+    control<QCheckBox>(form, "CheckBox1")->click();
+    control<QRadioButton>(form, "RadioButton3")->click();
+    control<QSlider>(form, "TrackBar1")->setFocus();
     ok = save(&form, out + QStringLiteral("main-playing.png"), margin) && ok;
 
-    form.Button10->click();
+    control<QPushButton>(form, "Button10")->click();
     ok = save(&form, out + QStringLiteral("options.png"), margin) && ok;
-    form.Button11->click();
+    control<QPushButton>(form, "Button11")->click();
     ok = save(&form, out + QStringLiteral("about.png"), margin) && ok;
-    form.Button1->click();  // stop, on the hidden main page
+    control<QPushButton>(form, "Button1")->click();  // stop, on the hidden main page
 
     const auto dialog = makeMessageDialog(QStringLiteral("\n  No Music Files in PlayList ! \n"));
     dialog->show();
     ok = save(dialog.get(), out + QStringLiteral("message.png"), margin) && ok;
     dialog->hide();
 
-    form.LMDPopupMenu1->popup(form.geometry().center());
-    ok = save(form.LMDPopupMenu1, out + QStringLiteral("tray-menu.png"), margin) && ok;
-    form.LMDPopupMenu1->hide();
+    control<TLMDPopupMenu>(form, "LMDPopupMenu1")->popup(form.geometry().center());
+    ok = save(control<TLMDPopupMenu>(form, "LMDPopupMenu1"), out + QStringLiteral("tray-menu.png"),
+              margin) &&
+         ok;
+    control<TLMDPopupMenu>(form, "LMDPopupMenu1")->hide();
     return ok ? 0 : 1;
 }

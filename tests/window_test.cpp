@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "FormControls.h"
 #include "MouseDrag.h"
 #include "ProgramFolder.h"
 #include "QtTestApp.h"
@@ -64,7 +65,8 @@ TEST_F(Window, BorderlessFixedSizeAndCentredWhenFirstShown) {
     EXPECT_EQ(form->minimumSize(), form->maximumSize());
     const QPoint off = form->geometry().center() - screenCentre();
     EXPECT_LE(off.manhattanLength(), 2);
-    EXPECT_EQ(form->LMDNoteBook1->currentWidget(), form->LMDNoteBookPage1);
+    EXPECT_EQ(control<QStackedWidget>(*form, "LMDNoteBook1")->currentWidget(),
+              control<QWidget>(*form, "LMDNoteBookPage1"));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Verdanel"));
 }
 
@@ -124,31 +126,34 @@ TEST_P(WindowDrag, OnlyTheTitleStripMovesTheWindow) {
     dragOn(c.target(*form), c.from, c.by);
     EXPECT_EQ(form->pos(), c.moves ? start + c.by : start) << c.what;
     EXPECT_TRUE(urls.opened.isEmpty()) << c.what;
-    EXPECT_FALSE(form->Terminated) << c.what;
+    EXPECT_FALSE(form->isTerminated()) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Window, WindowDrag,
     testing::Values(
-        DragCase{
-            "strip", [](TForm1& f) -> QWidget* { return f.CoolForm1; }, {60, 12}, {-150, 90}, true},
+        DragCase{"strip",
+                 [](TForm1& f) -> QWidget* { return control<QWidget>(f, "CoolForm1"); },
+                 {60, 12},
+                 {-150, 90},
+                 true},
         DragCase{"strip, a click",
-                 [](TForm1& f) -> QWidget* { return f.CoolForm1; },
+                 [](TForm1& f) -> QWidget* { return control<QWidget>(f, "CoolForm1"); },
                  {60, 12},
                  {1, 1},
                  false},
         DragCase{"body",
-                 [](TForm1& f) -> QWidget* { return f.LMDBackPanel1; },
+                 [](TForm1& f) -> QWidget* { return control<QWidget>(f, "LMDBackPanel1"); },
                  {60, 12},
                  {-150, 90},
                  false},
         DragCase{"scene title",
-                 [](TForm1& f) -> QWidget* { return f.LMDLabelFill1; },
+                 [](TForm1& f) -> QWidget* { return control<QLabel>(f, "LMDLabelFill1"); },
                  {60, 12},
                  {-150, 90},
                  false},
         DragCase{"title button",
-                 [](TForm1& f) -> QWidget* { return f.HelpButton; },
+                 [](TForm1& f) -> QWidget* { return control<QPushButton>(f, "HelpButton"); },
                  {7, 7},
                  {-150, 90},
                  false}));
@@ -159,9 +164,10 @@ TEST_F(Window, TitleButtonsHaveTheirFacesAndHints) {
         const char* hint;
         const char* face;
         QRect geometry;
-    } buttons[] = {{form->HelpButton, "Help", "btn help", {300, 5, 15, 15}},
-                   {form->MinButton, "Hide", "btn min", {329, 5, 15, 15}},
-                   {form->CloseButton, "Close", "btn close", {346, 5, 15, 15}}};
+    } buttons[] = {
+        {control<SkinButton>(*form, "HelpButton"), "Help", "btn help", {300, 5, 15, 15}},
+        {control<SkinButton>(*form, "MinButton"), "Hide", "btn min", {329, 5, 15, 15}},
+        {control<SkinButton>(*form, "CloseButton"), "Close", "btn close", {346, 5, 15, 15}}};
     for (const auto& b : buttons) {
         const QString face = QString::fromLatin1(b.face);
         EXPECT_EQ(b.button->toolTip(), QString::fromLatin1(b.hint));
@@ -174,11 +180,11 @@ TEST_F(Window, TitleButtonsHaveTheirFacesAndHints) {
 
 TEST_F(Window, HideMinimisesAndCloseEndsThroughCloseProg) {
     showForm();
-    form->MinButton->click();
+    control<QPushButton>(*form, "MinButton")->click();
     // Minimised to the taskbar, or hidden into the tray where there is one.
     EXPECT_TRUE(form->isMinimized() || !form->isVisible());
-    form->CloseButton->click();
-    EXPECT_TRUE(form->Terminated);
+    control<QPushButton>(*form, "CloseButton")->click();
+    EXPECT_TRUE(form->isTerminated());
     EXPECT_TRUE(QFileInfo(folder.file(QStringLiteral("Sonvire.INI"))).isFile());
     // CloseProg told the application to end: one loop that runs and ends lets
     // later loops (a modal message) run again.
@@ -188,17 +194,17 @@ TEST_F(Window, HideMinimisesAndCloseEndsThroughCloseProg) {
 
 TEST_F(Window, EveryControlHasANameForScreenReaders) {
     const std::pair<QWidget*, const char*> named[] = {
-        {form->HelpButton, "Help"},
-        {form->MinButton, "Hide"},
-        {form->CloseButton, "Close"},
-        {form->TrackBar1, "Volume"},
-        {form->CheckBox2, "Enable background music"},
-        {form->CheckBox1, "Enable auto-off timer"},
-        {form->RadioButton3, "Auto-off after 1 hour"},
-        {form->CheckBox3, "Auto Play and Hide on Program Start"},
-        {form->PathEdit, "Location of Custom Music Files"},
-        {form->Button1, "Start"},
-        {form->Button9, "Relaxed Heartbeat"},
+        {control<QPushButton>(*form, "HelpButton"), "Help"},
+        {control<QPushButton>(*form, "MinButton"), "Hide"},
+        {control<QPushButton>(*form, "CloseButton"), "Close"},
+        {control<QSlider>(*form, "TrackBar1"), "Volume"},
+        {control<QCheckBox>(*form, "CheckBox2"), "Enable background music"},
+        {control<QCheckBox>(*form, "CheckBox1"), "Enable auto-off timer"},
+        {control<QRadioButton>(*form, "RadioButton3"), "Auto-off after 1 hour"},
+        {control<QCheckBox>(*form, "CheckBox3"), "Auto Play and Hide on Program Start"},
+        {control<QLineEdit>(*form, "PathEdit"), "Location of Custom Music Files"},
+        {control<QPushButton>(*form, "Button1"), "Start"},
+        {control<QPushButton>(*form, "Button9"), "Relaxed Heartbeat"},
     };
     for (const auto& [widget, name] : named) {
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(widget);
@@ -206,8 +212,9 @@ TEST_F(Window, EveryControlHasANameForScreenReaders) {
         EXPECT_EQ(a->text(QAccessible::Name), QString::fromUtf8(name));
     }
     // The playlist count is read as the count.
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(form->Label17)->text(QAccessible::Name),
-              form->Label17->text());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(control<QLabel>(*form, "Label17"))
+                  ->text(QAccessible::Name),
+              control<QLabel>(*form, "Label17")->text());
     // Every control of every page has a name.
     for (QWidget* w : form->findChildren<QWidget*>()) {
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
@@ -225,8 +232,11 @@ TEST_F(Window, KeysChooseScenesOpenHelpAndClose) {
     showForm();
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    const QPushButton* scenes[] = {form->Button2, form->Button3, form->Button4, form->Button5,
-                                   form->Button6, form->Button7, form->Button8, form->Button9};
+    const QPushButton* scenes[] = {
+        control<QPushButton>(*form, "Button2"), control<QPushButton>(*form, "Button3"),
+        control<QPushButton>(*form, "Button4"), control<QPushButton>(*form, "Button5"),
+        control<QPushButton>(*form, "Button6"), control<QPushButton>(*form, "Button7"),
+        control<QPushButton>(*form, "Button8"), control<QPushButton>(*form, "Button9")};
     const auto checkedScene = [&] {
         int checked = 0;
         for (int n = 1; n <= 8; ++n) {
@@ -240,30 +250,33 @@ TEST_F(Window, KeysChooseScenesOpenHelpAndClose) {
     QTest::keyClick(form.get(), Qt::Key_3);
     EXPECT_EQ(form->core().CurrentScene, 3);
     EXPECT_EQ(checkedScene(), 3);
-    EXPECT_EQ(form->Button4->currentFace(), SkinButton::Face::Down);
-    QAccessibleInterface* selected = QAccessible::queryAccessibleInterface(form->Button4);
+    EXPECT_EQ(control<SkinButton>(*form, "Button4")->currentFace(), SkinButton::Face::Down);
+    QAccessibleInterface* selected =
+        QAccessible::queryAccessibleInterface(control<QPushButton>(*form, "Button4"));
     EXPECT_EQ(selected->role(), QAccessible::RadioButton);
     EXPECT_TRUE(selected->state().checked);
-    EXPECT_FALSE(QAccessible::queryAccessibleInterface(form->Button2)->state().checked);
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(control<QPushButton>(*form, "Button2"))
+                     ->state()
+                     .checked);
     // A click on the selected scene keeps it selected; a click on another moves the mark.
-    form->Button4->click();
+    control<QPushButton>(*form, "Button4")->click();
     EXPECT_EQ(checkedScene(), 3);
-    form->Button9->click();
+    control<QPushButton>(*form, "Button9")->click();
     EXPECT_EQ(checkedScene(), 8);
     QTest::keyClick(form.get(), Qt::Key_2, Qt::KeypadModifier);
     EXPECT_EQ(checkedScene(), 2);
     // Off the main page the digits choose nothing.
-    form->Button10->click();
+    control<QPushButton>(*form, "Button10")->click();
     QTest::keyClick(form.get(), Qt::Key_5);
     EXPECT_EQ(form->core().CurrentScene, 2);
-    form->LMDMMButton2->click();
+    control<QPushButton>(*form, "LMDMMButton2")->click();
 
     QTest::keyClick(form.get(), Qt::Key_F1);
     ASSERT_EQ(urls.opened.size(), 1);
     EXPECT_EQ(urls.opened[0].fileName(), QStringLiteral("Help.htm"));
 
     QTest::keyClick(form.get(), Qt::Key_Q, Qt::ControlModifier);
-    EXPECT_TRUE(form->Terminated);
+    EXPECT_TRUE(form->isTerminated());
     QFile ini(folder.file(QStringLiteral("Sonvire.INI")));
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     EXPECT_TRUE(ini.readAll().contains("Selection=2\n"));
@@ -279,25 +292,25 @@ struct PageStep {
 };
 
 QAbstractButton* options(TForm1& f) {
-    return f.Button10;
+    return control<QPushButton>(f, "Button10");
 }
 QAbstractButton* about(TForm1& f) {
-    return f.Button11;
+    return control<QPushButton>(f, "Button11");
 }
 QAbstractButton* aboutOk(TForm1& f) {
-    return f.LMDMMButton1;
+    return control<QPushButton>(f, "LMDMMButton1");
 }
 QAbstractButton* optionsOk(TForm1& f) {
-    return f.LMDMMButton2;
+    return control<QPushButton>(f, "LMDMMButton2");
 }
 QWidget* mainPage(TForm1& f) {
-    return f.LMDNoteBookPage1;
+    return control<QWidget>(f, "LMDNoteBookPage1");
 }
 QWidget* aboutPage(TForm1& f) {
-    return f.LMDNoteBookPage3;
+    return control<QWidget>(f, "LMDNoteBookPage3");
 }
 QWidget* optionsPage(TForm1& f) {
-    return f.LMDNoteBookPage4;
+    return control<QWidget>(f, "LMDNoteBookPage4");
 }
 
 TEST_F(Window, PagesAndTitleButtonsFollowTheNavigation) {
@@ -311,23 +324,25 @@ TEST_F(Window, PagesAndTitleButtonsFollowTheNavigation) {
     showForm();
     for (const PageStep& s : steps) {
         s.button(*form)->click();
-        EXPECT_EQ(form->LMDNoteBook1->currentWidget(), s.page(*form)) << s.action;
-        EXPECT_EQ(form->HelpButton->isVisible(), s.help) << s.action;
-        EXPECT_EQ(form->MinButton->isVisible(), s.hide) << s.action;
-        EXPECT_EQ(form->CloseButton->isVisible(), s.close) << s.action;
+        EXPECT_EQ(control<QStackedWidget>(*form, "LMDNoteBook1")->currentWidget(), s.page(*form))
+            << s.action;
+        EXPECT_EQ(control<QPushButton>(*form, "HelpButton")->isVisible(), s.help) << s.action;
+        EXPECT_EQ(control<QPushButton>(*form, "MinButton")->isVisible(), s.hide) << s.action;
+        EXPECT_EQ(control<QPushButton>(*form, "CloseButton")->isVisible(), s.close) << s.action;
         EXPECT_EQ(form->core().OptionsOpen, s.optionsOpen) << s.action;
     }
 }
 
 TEST_F(Window, AboutPageTextsAndLink) {
-    EXPECT_EQ(form->Label8->text(), QStringLiteral("Verdanel"));
-    EXPECT_EQ(form->Label11->text(), QStringLiteral("Version: 1.0 "));
-    EXPECT_EQ(form->Label12->text(),
+    EXPECT_EQ(control<QLabel>(*form, "Label8")->text(), QStringLiteral("Verdanel"));
+    EXPECT_EQ(control<QLabel>(*form, "Label11")->text(), QStringLiteral("Version: 1.0 "));
+    EXPECT_EQ(control<QLabel>(*form, "Label12")->text(),
               QStringLiteral("For new releases and information visit our web site:"));
-    EXPECT_FALSE(form->Label10->text().isEmpty());
+    EXPECT_FALSE(control<QLabel>(*form, "Label10")->text().isEmpty());
     // By default the link opens the help document beside the program.
-    EXPECT_EQ(form->psvWebLabel2->url(), QUrl::fromLocalFile(folder.file("Help.htm")));
-    QTest::mouseClick(form->psvWebLabel2, Qt::LeftButton, {}, QPoint(20, 8));
+    EXPECT_EQ(control<LinkLabel>(*form, "psvWebLabel2")->url(),
+              QUrl::fromLocalFile(folder.file("Help.htm")));
+    QTest::mouseClick(control<LinkLabel>(*form, "psvWebLabel2"), Qt::LeftButton, {}, QPoint(20, 8));
     ASSERT_EQ(urls.opened.size(), 1);
     EXPECT_EQ(urls.opened[0], QUrl::fromLocalFile(folder.file("Help.htm")));
 }
@@ -337,9 +352,12 @@ TEST_F(Window, FontsAtTheirPixelSizes) {
         QWidget* widget;
         int pixels;
         bool bold;
-    } fonts[] = {{form->Label1, 13, false},       {form->Button2, 13, false},
-                 {form->CheckBox4, 13, false},    {form->Button1, 16, false},
-                 {form->LMDLabelFill1, 37, true}, {form->Label8, 24, false}};
+    } fonts[] = {{control<QLabel>(*form, "Label1"), 13, false},
+                 {control<QPushButton>(*form, "Button2"), 13, false},
+                 {control<QCheckBox>(*form, "CheckBox4"), 13, false},
+                 {control<QPushButton>(*form, "Button1"), 16, false},
+                 {control<QLabel>(*form, "LMDLabelFill1"), 37, true},
+                 {control<QLabel>(*form, "Label8"), 24, false}};
     for (const auto& f : fonts) {
         const QFontInfo info(f.widget->font());
         EXPECT_EQ(info.family(), QStringLiteral("Liberation Sans"))
@@ -378,7 +396,7 @@ TEST_P(HelpLookup, CurrentFolderFirstThenTheProgramFolder) {
         writeFile(beside, "<html></html>");
     }
     const qsizetype messagesBefore = messages.size();
-    form->HelpButton->click();
+    control<QPushButton>(*form, "HelpButton")->click();
     EXPECT_EQ(messages.size(), messagesBefore) << c.what;  // never a message
     if (c.opened == 0) {
         EXPECT_TRUE(urls.opened.isEmpty()) << c.what;
