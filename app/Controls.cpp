@@ -8,7 +8,7 @@ void TForm1::Button1Click() {
 
 // The scene buttons select their scene unless it is the current one.
 void TForm1::sceneButtonClick(unsigned scene) {
-    if (Player->CurrentScene != static_cast<int>(scene)) {
+    if (Player->currentScene() != static_cast<int>(scene)) {
         SelectSound(scene);
     }
 }

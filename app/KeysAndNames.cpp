@@ -75,6 +75,6 @@ std::array<QPushButton*, 8> TForm1::sceneButtons() const {
 
 void TForm1::showSelectedScene() {
     for (int n = 1; n <= 8; ++n) {
-        sceneButtons()[n - 1]->setChecked(n == Player->CurrentScene);
+        sceneButtons()[n - 1]->setChecked(n == Player->currentScene());
     }
 }

@@ -12,26 +12,26 @@ std::unique_ptr<Mpris> connectMediaControls(PlayerCore& core, TForm1& window) {
     // Play and Stop act as a press of the play button would.
     MprisHooks hooks;
     hooks.play = [&core] {
-        if (!core.Playing()) {
+        if (!core.playing()) {
             runHandler([&core] { core.Button1Click(); });
         }
     };
     hooks.stop = [&core] {
-        if (core.Playing()) {
+        if (core.playing()) {
             runHandler([&core] { core.Button1Click(); });
         }
     };
     hooks.select = [&core](int scene) {
-        if (scene != core.CurrentScene) {
+        if (scene != core.currentScene()) {
             runHandler([&core, scene] { core.SelectSound(static_cast<unsigned>(scene)); });
         }
     };
     hooks.raise = [&window] { window.comeForward(); };
     hooks.quit = [&core] { runHandler([&core] { core.CloseProg(); }); };
-    hooks.playing = [&core] { return core.Playing(); };
-    hooks.scene = [&core] { return core.CurrentScene.load(); };
-    hooks.title = [&core] { return core.SceneTitle; };
-    const QString icon = core.InstallDir + QStringLiteral("icons/verdanel-256.png");
+    hooks.playing = [&core] { return core.playing(); };
+    hooks.scene = [&core] { return core.currentScene(); };
+    hooks.title = [&core] { return core.sceneTitle(); };
+    const QString icon = core.installDir() + QStringLiteral("icons/verdanel-256.png");
     if (QFileInfo::exists(icon)) {
         hooks.artUrl = QUrl::fromLocalFile(icon).toString();
     }

@@ -35,7 +35,7 @@ void TForm1::MinButtonClick() {
 // A program started from a menu runs in the home folder, so after the current
 // folder the help document is looked for beside the program.
 void TForm1::HelpButtonClick() {
-    for (const QString& folder : {QDir::currentPath() + QLatin1Char('/'), Player->InstallDir}) {
+    for (const QString& folder : {QDir::currentPath() + QLatin1Char('/'), Player->installDir()}) {
         const QFileInfo help(folder + QStringLiteral("Help.htm"));
         if (help.isFile()) {
             QDesktopServices::openUrl(QUrl::fromLocalFile(help.absoluteFilePath()));

@@ -120,20 +120,20 @@ void TForm1::showOptions() {
         const QSignalBlocker blocker(box);
         box->setChecked(checked);
     };
-    set(CheckBox1, Player->AutoOffOn());
-    set(CheckBox3, Player->AutoPlay());
-    set(CheckBox4, Player->DefaultMusic());
-    set(CheckBox5, Player->CustomMusic());
-    if (PathEdit->text() != Player->CustomFolder()) {
+    set(CheckBox1, Player->autoOffOn());
+    set(CheckBox3, Player->autoPlay());
+    set(CheckBox4, Player->defaultMusic());
+    set(CheckBox5, Player->customMusic());
+    if (PathEdit->text() != Player->customFolder()) {
         const QSignalBlocker blocker(PathEdit);
-        PathEdit->setText(Player->CustomFolder());
+        PathEdit->setText(Player->customFolder());
     }
     // An exclusive group keeps one button checked; unchecking all needs it lifted.
     AutoOffChoices->setExclusive(false);
     QRadioButton* const choices[] = {RadioButton1, RadioButton2, RadioButton3, RadioButton4};
     for (int i = 0; i < 4; ++i) {
-        set(choices[i], Player->AutoOffChoice() == i + 1);
-        choices[i]->setEnabled(Player->AutoOffChoicesEnabled());
+        set(choices[i], Player->autoOffChoice() == i + 1);
+        choices[i]->setEnabled(Player->autoOffChoicesEnabled());
     }
     AutoOffChoices->setExclusive(true);
 }

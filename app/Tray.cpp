@@ -51,9 +51,9 @@ void TForm1::MinimizeApplication() {
 
 void TForm1::Show1Click() {
     abfTrayIcon1->RestoreApplication();
-    if (Player->StartedHidden) {
+    if (Player->startedHidden()) {
         setWindowState(windowState() & ~Qt::WindowMinimized);
-        Player->StartedHidden = false;
+        Player->clearStartedHidden();
     }
 }
 

@@ -57,7 +57,7 @@ int main(int argc, char* argv[]) {
     QObject::connect(app.get(), &QGuiApplication::commitDataRequest, &form,
                      [&form] { form.close(); });
     // Auto-play at start has taken the window into the tray (or the taskbar).
-    if (!form.core().StartedHidden && !form.isVisible()) {
+    if (!form.core().startedHidden() && !form.isVisible()) {
         form.show();
     }
     // Nothing on screen needs the media controls: they register on the bus

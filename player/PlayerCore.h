@@ -94,57 +94,42 @@ public:
     void LMDMMButton1Click();
 
     // What the window shows
-    bool Playing() const { return playing_; }  // the play button says "Stop"
-    int Volume() const { return volume_; }
-    bool MusicOn() const { return musicOn_; }
-    bool AutoPlay() const { return autoPlay_; }
-    bool DefaultMusic() const { return defaultMusic_; }
-    bool CustomMusic() const { return customMusic_; }
-    const QString& CustomFolder() const { return customFolder_; }
-    bool AutoOffOn() const { return autoOffOn_; }
-    int AutoOffChoice() const { return autoOffChoice_; }  // 0: none
-    bool AutoOffChoicesEnabled() const { return autoOffChoicesEnabled_; }
+    bool playing() const { return playing_; }  // the play button says "Stop"
+    int volume() const { return volume_; }
+    bool musicOn() const { return musicOn_; }
+    bool autoPlay() const { return autoPlay_; }
+    bool defaultMusic() const { return defaultMusic_; }
+    bool customMusic() const { return customMusic_; }
+    const QString& customFolder() const { return customFolder_; }
+    bool autoOffOn() const { return autoOffOn_; }
+    int autoOffChoice() const { return autoOffChoice_; }  // 0: none
+    bool autoOffChoicesEnabled() const { return autoOffChoicesEnabled_; }
 
-    // Components, in the order of the form description
-    TWaveMixer* WaveMixer1 = nullptr;
-    TSoundBuffer* SoundBuffer1 = nullptr;
-    TSoundBuffer* SoundBuffer2 = nullptr;
-    TSoundBuffer* SoundBuffer3 = nullptr;
-    TSoundBuffer* SoundBuffer4 = nullptr;
-    TssVolumeController* ssVolumeController1 = nullptr;
-    TMediaPlayer* MediaPlayer1 = nullptr;
-    QTimer* Timer1 = nullptr;
-    QTimer* Timer2 = nullptr;
-    ThreadComponent* abfThreadComponent1 = nullptr;
-    IniFile LMDIniCtrl1;
-
-    // Player state, first set by FormCreate; read by tests.
-    QString ProgramDir;                   // the data files and the settings
-    QString InstallDir;                   // the default music, the help document, the icons
-    std::array<QString, 2> MusicFolders;  // [0] the default folder, [1] the custom one
-    QStringList Playlist;
-    int SavedSystemVolume = 0;
-    std::array<int, 9> SceneVolumes{};  // indexed by scene 1..8
-    std::atomic<int> CurrentScene{1};
-    std::array<QString, 21> DataFilePaths;
-    bool StartupFailed = false;
-    bool OptionsOpen = false;
-    bool ForceAdvance = false;
-    int PlaylistIndex = 0;
-    bool MusicPlaying = false;
-    QSet<QString> SilentPieces;  // pieces that ended without a sound since the last with one
-    std::atomic<bool> PanEvents{false};
-    bool ScenePlaying = false;
-    bool AutoOffArmed = false;
-    bool StartedHidden = false;
-    QString SceneTitle;
-    std::atomic<int> EventMinSecs{0};
-    std::atomic<int> EventMaxSecs{0};
-    std::atomic<int> EventBurstMax{0};
-    int AutoOffElapsed = 0;
-    int AutoOffLimit = 0;
-    std::chrono::microseconds SecondLength{std::chrono::seconds(1)};
-    bool Terminated = false;  // the application was told to end
+    // The player's state, read-only
+    const QString& installDir() const { return InstallDir; }
+    const std::array<QString, 2>& musicFolders() const { return MusicFolders; }
+    const QStringList& playlist() const { return Playlist; }
+    int playlistIndex() const { return PlaylistIndex; }
+    bool forceAdvance() const { return ForceAdvance; }
+    bool musicPlaying() const { return MusicPlaying; }
+    int savedSystemVolume() const { return SavedSystemVolume; }
+    int sceneVolume(int scene) const { return SceneVolumes.at(scene); }
+    int currentScene() const { return CurrentScene; }
+    const QString& sceneTitle() const { return SceneTitle; }
+    bool panEvents() const { return PanEvents; }
+    int eventMinSecs() const { return EventMinSecs; }
+    int eventMaxSecs() const { return EventMaxSecs; }
+    int eventBurstMax() const { return EventBurstMax; }
+    bool scenePlaying() const { return ScenePlaying; }
+    bool optionsOpen() const { return OptionsOpen; }
+    bool autoOffArmed() const { return AutoOffArmed; }
+    int autoOffElapsed() const { return AutoOffElapsed; }
+    int autoOffLimit() const { return AutoOffLimit; }
+    // Auto-play at start took the window into the tray; the window's first
+    // return from there clears it.
+    bool startedHidden() const { return StartedHidden; }
+    void clearStartedHidden() { StartedHidden = false; }
+    bool isTerminated() const { return Terminated; }  // the application was told to end
 
 signals:
     void playingChanged(bool playing);
@@ -162,6 +147,9 @@ signals:
     void terminated();
 
 private:
+    // Tests and the measuring tools reach the components through it.
+    friend class PlayerCoreSeam;
+
     // The pause that Timer1 measures and the worker run waiting for it.
     struct TimerPause {
         std::weak_ptr<WorkerRun> run;
@@ -187,6 +175,47 @@ private:
     bool autoOffOn_ = false;
     int autoOffChoice_ = 0;
     bool autoOffChoicesEnabled_ = true;
+
+    // Components, in the order of the form description
+    TWaveMixer* WaveMixer1 = nullptr;
+    TSoundBuffer* SoundBuffer1 = nullptr;
+    TSoundBuffer* SoundBuffer2 = nullptr;
+    TSoundBuffer* SoundBuffer3 = nullptr;
+    TSoundBuffer* SoundBuffer4 = nullptr;
+    TssVolumeController* ssVolumeController1 = nullptr;
+    TMediaPlayer* MediaPlayer1 = nullptr;
+    QTimer* Timer1 = nullptr;
+    QTimer* Timer2 = nullptr;
+    ThreadComponent* abfThreadComponent1 = nullptr;
+    IniFile LMDIniCtrl1;
+
+    // Player state, first set by FormCreate
+    QString ProgramDir;                   // the data files and the settings
+    QString InstallDir;                   // the default music, the help document, the icons
+    std::array<QString, 2> MusicFolders;  // [0] the default folder, [1] the custom one
+    QStringList Playlist;
+    int SavedSystemVolume = 0;
+    std::array<int, 9> SceneVolumes{};  // indexed by scene 1..8
+    std::atomic<int> CurrentScene{1};
+    std::array<QString, 21> DataFilePaths;
+    bool StartupFailed = false;
+    bool OptionsOpen = false;
+    bool ForceAdvance = false;
+    int PlaylistIndex = 0;
+    bool MusicPlaying = false;
+    QSet<QString> SilentPieces;  // pieces that ended without a sound since the last with one
+    std::atomic<bool> PanEvents{false};
+    bool ScenePlaying = false;
+    bool AutoOffArmed = false;
+    bool StartedHidden = false;
+    QString SceneTitle;
+    std::atomic<int> EventMinSecs{0};
+    std::atomic<int> EventMaxSecs{0};
+    std::atomic<int> EventBurstMax{0};
+    int AutoOffElapsed = 0;
+    int AutoOffLimit = 0;
+    std::chrono::microseconds SecondLength{std::chrono::seconds(1)};
+    bool Terminated = false;
 
     TimerPause Timer1Pause;
     // The worker's requests to the main thread (Timer1 arm and disarm).

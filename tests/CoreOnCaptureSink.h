@@ -10,6 +10,7 @@
 #include "audio/DSound.h"
 #include "core/SystemMessage.h"
 #include "player/PlayerCore.h"
+#include "player/PlayerCoreSeam.h"
 
 // A suite whose sound goes into the engine's capture sink.
 class OnCaptureSink : public ::testing::Test {
@@ -43,6 +44,7 @@ protected:
                          [this](const QString& text) { messages << text; });
         core->FormCreate();
     }
+    PlayerCoreSeam seam() const { return PlayerCoreSeam(*core); }
 
     std::unique_ptr<PlayerCore> core;
     QStringList messages;

@@ -11,6 +11,7 @@
 #include "app/MessageBox.h"
 #include "app/TForm1.h"
 #include "core/SystemMessage.h"
+#include "player/PlayerCoreSeam.h"
 
 // The player's form playing into the engine's capture sink. The player's
 // messages are taken away; an error report fails the test.
@@ -27,6 +28,7 @@ protected:
         setSystemMessageHandler(nullptr);
         EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
     }
+    PlayerCoreSeam seam() const { return PlayerCoreSeam(form->core()); }
 
     std::unique_ptr<TForm1> form;
     QStringList errors;

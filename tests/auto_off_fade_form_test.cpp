@@ -42,7 +42,7 @@ protected:
         ASSERT_GT(full, 0.1);
         control<QCheckBox>(*form, "CheckBox1")->click();
         control<QRadioButton>(*form, "RadioButton1")->setChecked(true);
-        ASSERT_TRUE(form->core().AutoOffArmed);
+        ASSERT_TRUE(form->core().autoOffArmed());
     }
     // The level of the output at the end of one more second.
     static double level() {
@@ -61,21 +61,21 @@ protected:
 };
 
 TEST_F(AutoOffFadeForm, LastThirtySecondsFadeAndTheStopComesOnTime) {
-    const int systemVolume = form->core().ssVolumeController1->Volume();
+    const int systemVolume = seam().ssVolumeController1->Volume();
     tick(Limit - AutoOffFade::FadeSeconds - 1);
     EXPECT_NEAR(level(), full, 1e-4);
     for (int elapsed = Limit - AutoOffFade::FadeSeconds; elapsed < Limit; ++elapsed) {
         tick(1);
-        ASSERT_EQ(form->core().AutoOffElapsed, elapsed);
+        ASSERT_EQ(form->core().autoOffElapsed(), elapsed);
         ASSERT_EQ(control<QPushButton>(*form, "Button1")->text(), "Stop");
         EXPECT_NEAR(level(), full * AutoOffFade::gainAt(Limit - elapsed - 1), 1e-3)
             << "at " << elapsed;
     }
-    EXPECT_EQ(form->core().ssVolumeController1->Volume(), systemVolume);
+    EXPECT_EQ(seam().ssVolumeController1->Volume(), systemVolume);
 
     tick(1);
     EXPECT_EQ(control<QPushButton>(*form, "Button1")->text(), "Start");
-    EXPECT_FALSE(form->core().ScenePlaying);
+    EXPECT_FALSE(form->core().scenePlaying());
     EXPECT_FALSE(control<QCheckBox>(*form, "CheckBox1")->isChecked());
     // The next start plays at full level again.
     form->Button1Click();

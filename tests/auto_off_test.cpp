@@ -9,6 +9,7 @@
 #include "app/TForm1.h"
 #include "core/SystemMessage.h"
 #include "player/PlayerCore.h"
+#include "player/PlayerCoreSeam.h"
 
 namespace {
 
@@ -31,12 +32,13 @@ protected:
         }
     }
     // The user's click on the auto-off switch.
-    void clickSwitch() { core->CheckBox1Click(!core->AutoOffOn()); }
-    bool playing() const { return core->Playing(); }
+    void clickSwitch() { core->CheckBox1Click(!core->autoOffOn()); }
+    bool playing() const { return core->playing(); }
+    PlayerCoreSeam seam() const { return PlayerCoreSeam(*core); }
     void expectOff() const {
-        EXPECT_FALSE(core->AutoOffOn());
-        EXPECT_EQ(core->AutoOffChoice(), 0);
-        EXPECT_FALSE(core->AutoOffChoicesEnabled());
+        EXPECT_FALSE(core->autoOffOn());
+        EXPECT_EQ(core->autoOffChoice(), 0);
+        EXPECT_FALSE(core->autoOffChoicesEnabled());
     }
 
     ProgramFolder folder;
@@ -84,9 +86,9 @@ protected:
 
 TEST_F(AutoOff, StartsOffWithTimer2Running) {
     expectOff();
-    EXPECT_FALSE(core->AutoOffArmed);
-    EXPECT_TRUE(core->Timer2->isActive());
-    EXPECT_EQ(core->Timer2->interval(), 1000);
+    EXPECT_FALSE(core->autoOffArmed());
+    EXPECT_TRUE(seam().Timer2->isActive());
+    EXPECT_EQ(seam().Timer2->interval(), 1000);
 }
 
 TEST_F(AutoOff, FifteenMinutesExpireOnThe900thCountedTick) {
@@ -94,21 +96,21 @@ TEST_F(AutoOff, FifteenMinutesExpireOnThe900thCountedTick) {
     QObject::connect(core.get(), &PlayerCore::playingChanged,
                      [&](bool playing) { playChanges << playing; });
     clickSwitch();
-    EXPECT_TRUE(core->AutoOffChoicesEnabled());
-    EXPECT_FALSE(core->AutoOffArmed);  // enabled alone arms nothing
+    EXPECT_TRUE(core->autoOffChoicesEnabled());
+    EXPECT_FALSE(core->autoOffArmed());  // enabled alone arms nothing
     core->chooseAutoOff(1);
-    EXPECT_TRUE(core->AutoOffArmed);
+    EXPECT_TRUE(core->autoOffArmed());
     ticks(5);  // nothing plays: nothing counts
-    EXPECT_EQ(core->AutoOffElapsed, 0);
+    EXPECT_EQ(core->autoOffElapsed(), 0);
 
     core->Button1Click();
     ticks(899);
     EXPECT_TRUE(playing());
-    EXPECT_EQ(core->AutoOffElapsed, 899);
+    EXPECT_EQ(core->autoOffElapsed(), 899);
     ticks(1);
     EXPECT_FALSE(playing());
-    EXPECT_FALSE(core->ScenePlaying);
-    EXPECT_FALSE(core->Timer2->isActive());
+    EXPECT_FALSE(core->scenePlaying());
+    EXPECT_FALSE(seam().Timer2->isActive());
     expectOff();
     EXPECT_EQ(playChanges, (QList<bool>{true, false}));
 }
@@ -119,18 +121,18 @@ TEST_F(AutoOff, EveryStartAndSceneSwitchRestartsTheCount) {
     core->Button1Click();
     ticks(600);
     core->Button1Click();  // stop: the count stays, nothing counts
-    EXPECT_FALSE(core->Timer2->isActive());
-    EXPECT_EQ(core->AutoOffElapsed, 600);
+    EXPECT_FALSE(seam().Timer2->isActive());
+    EXPECT_EQ(core->autoOffElapsed(), 600);
     core->Button1Click();
-    EXPECT_EQ(core->AutoOffElapsed, 0);
-    EXPECT_TRUE(core->Timer2->isActive());
+    EXPECT_EQ(core->autoOffElapsed(), 0);
+    EXPECT_TRUE(seam().Timer2->isActive());
     ticks(1000);
     core->SelectSound(2);  // scene switch while playing
     EXPECT_TRUE(playing());
-    EXPECT_EQ(core->AutoOffElapsed, 0);
+    EXPECT_EQ(core->autoOffElapsed(), 0);
     ticks(1000);
     core->StartClick();  // tray "Start" while playing
-    EXPECT_EQ(core->AutoOffElapsed, 0);
+    EXPECT_EQ(core->autoOffElapsed(), 0);
     ticks(1799);
     EXPECT_TRUE(playing());
     ticks(1);
@@ -143,9 +145,9 @@ TEST_F(AutoOff, ChoosingAnotherDurationRestartsWithItsLimit) {
     core->Button1Click();
     ticks(800);
     core->chooseAutoOff(4);
-    EXPECT_EQ(core->AutoOffChoice(), 4);
-    EXPECT_EQ(core->AutoOffLimit, 7200);
-    EXPECT_EQ(core->AutoOffElapsed, 0);
+    EXPECT_EQ(core->autoOffChoice(), 4);
+    EXPECT_EQ(core->autoOffLimit(), 7200);
+    EXPECT_EQ(core->autoOffElapsed(), 0);
     ticks(7199);
     EXPECT_TRUE(playing());
     ticks(1);
@@ -159,8 +161,8 @@ TEST_F(AutoOff, UncheckingEnableCancelsAndPlaybackGoesOn) {
     ticks(100);
     clickSwitch();
     expectOff();
-    EXPECT_FALSE(core->AutoOffArmed);
-    EXPECT_FALSE(core->Timer2->isActive());
+    EXPECT_FALSE(core->autoOffArmed());
+    EXPECT_FALSE(seam().Timer2->isActive());
     ticks(5000);
     EXPECT_TRUE(playing());
     core->Button1Click();
@@ -181,8 +183,8 @@ TEST_F(AutoOffWindow, TheControlsShowTheCountdownAndItsEnd) {
     control<QCheckBox>(*form, "CheckBox1")->click();
     EXPECT_EQ(choicesEnabled(), QList<bool>(4, true));
     control<QRadioButton>(*form, "RadioButton1")->click();
-    EXPECT_TRUE(form->core().AutoOffArmed);
-    EXPECT_EQ(form->core().AutoOffLimit, 900);
+    EXPECT_TRUE(form->core().autoOffArmed());
+    EXPECT_EQ(form->core().autoOffLimit(), 900);
     form->Button1Click();
     EXPECT_TRUE(playing());
     for (int i = 0; i < 900; ++i) {
@@ -200,17 +202,17 @@ TEST_F(AutoOffWindow, ControlsRaiseTheirEventsOnlyAsTheFormExpects) {
     // Unchecking a duration in code runs no handler and disarms nothing.
     control<QCheckBox>(*form, "CheckBox1")->click();
     control<QRadioButton>(*form, "RadioButton2")->click();
-    EXPECT_TRUE(form->core().AutoOffArmed);
+    EXPECT_TRUE(form->core().autoOffArmed());
     control<QButtonGroup>(*form, "AutoOffChoices")->setExclusive(false);
     control<QRadioButton>(*form, "RadioButton2")->setChecked(false);
     control<QButtonGroup>(*form, "AutoOffChoices")->setExclusive(true);
-    EXPECT_TRUE(form->core().AutoOffArmed);
-    EXPECT_EQ(form->core().AutoOffLimit, 1800);
+    EXPECT_TRUE(form->core().autoOffArmed());
+    EXPECT_EQ(form->core().autoOffLimit(), 1800);
     // The durations are one group.
     control<QRadioButton>(*form, "RadioButton3")->click();
     control<QRadioButton>(*form, "RadioButton1")->click();
     EXPECT_EQ(choicesChecked(), (QList<bool>{true, false, false, false}));
-    EXPECT_EQ(form->core().AutoOffLimit, 900);
+    EXPECT_EQ(form->core().autoOffLimit(), 900);
 }
 
 TEST_F(AutoOffWindow, TheSliderHoldsItsRange) {

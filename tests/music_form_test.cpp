@@ -27,6 +27,7 @@
 #include "core/SystemMessage.h"
 #include "media/MediaPlayer.h"
 #include "player/PlayerCore.h"
+#include "player/PlayerCoreSeam.h"
 
 namespace {
 
@@ -136,9 +137,9 @@ protected:
     }
     void follow(PlayerCore& p) {
         player = &p;
-        QObject::connect(player->MediaPlayer1, &TMediaPlayer::notified, [this] {
+        QObject::connect(seam().MediaPlayer1, &TMediaPlayer::notified, [this] {
             ++notices;
-            started << player->MediaPlayer1->FileName();
+            started << seam().MediaPlayer1->FileName();
         });
     }
     void closePlayer() {
@@ -155,21 +156,22 @@ protected:
         return path;
     }
 
-    bool scenePlays() const { return player->ScenePlaying; }
+    PlayerCoreSeam seam() const { return PlayerCoreSeam(*player); }
+    bool scenePlays() const { return player->scenePlaying(); }
     bool musicPlays() const {
-        return player->MusicPlaying && player->MediaPlayer1->Mode() == TMPModes::mpPlaying;
+        return player->musicPlaying() && seam().MediaPlayer1->Mode() == TMPModes::mpPlaying;
     }
 
     // Plays out what the music has queued, block by block, as the output
     // would, until `done`; waits for the decoder rather than hearing gaps.
     void listenUntil(const std::function<bool()>& done) {
         while (!done()) {
-            if (!player->MusicPlaying) {
+            if (!player->musicPlaying()) {
                 ADD_FAILURE() << "the music stopped";
                 return;
             }
             QCoreApplication::processEvents();
-            if (player->MediaPlayer1->QueuedFrames() >= kBlock) {
+            if (seam().MediaPlayer1->QueuedFrames() >= kBlock) {
                 const auto block = AudioOutput::instance().renderCapture(kBlock);
                 heard.insert(heard.end(), block.begin(), block.end());
             } else {
@@ -203,34 +205,34 @@ TEST_F(Music, RescansFollowTheIncludeBoxesAndThePathOnlyWhileTheOptionsAreOpen) 
     start();
     EXPECT_TRUE(messages.isEmpty());
     // Two entries keep their sorted order.
-    EXPECT_EQ(player->Playlist, QStringList({music("A.mp3"), music("b.wav")}));
+    EXPECT_EQ(player->playlist(), QStringList({music("A.mp3"), music("b.wav")}));
     EXPECT_EQ(control<QLabel>(*form, "Label17")->text(), "2");
-    EXPECT_EQ(player->MediaPlayer1->FileName(), music("A.mp3"));
+    EXPECT_EQ(seam().MediaPlayer1->FileName(), music("A.mp3"));
 
     // Options closed: changes do nothing.
     control<QCheckBox>(*form, "CheckBox5")->setChecked(true);
     control<QLineEdit>(*form, "PathEdit")->setText(folder.file("custom"));
-    EXPECT_EQ(player->Playlist.size(), 2);
+    EXPECT_EQ(player->playlist().size(), 2);
 
     form->Button10Click();
     control<QLineEdit>(*form, "PathEdit")
         ->setText(folder.file("custom/"));  // custom included: rescans
-    QStringList sorted = player->Playlist;
+    QStringList sorted = player->playlist();
     sorted.sort();
     EXPECT_EQ(sorted, QStringList({music("A.mp3"), music("b.wav"), folder.file("custom//c.mid")}));
     EXPECT_EQ(control<QLabel>(*form, "Label17")->text(), "3");
-    EXPECT_EQ(player->MediaPlayer1->FileName(), player->Playlist.first());
-    EXPECT_EQ(player->PlaylistIndex, 0);
+    EXPECT_EQ(seam().MediaPlayer1->FileName(), player->playlist().first());
+    EXPECT_EQ(player->playlistIndex(), 0);
 
     control<QCheckBox>(*form, "CheckBox4")->setChecked(false);
-    EXPECT_EQ(player->Playlist, QStringList{folder.file("custom//c.mid")});
-    player->PlaylistIndex = 0;
+    EXPECT_EQ(player->playlist(), QStringList{folder.file("custom//c.mid")});
+    seam().setPlaylistIndex(0);
 
     // A rescan that finds nothing keeps the current file.
     control<QLineEdit>(*form, "PathEdit")->setText(folder.file("missing"));
-    EXPECT_TRUE(player->Playlist.isEmpty());
+    EXPECT_TRUE(player->playlist().isEmpty());
     EXPECT_EQ(control<QLabel>(*form, "Label17")->text(), "0");
-    EXPECT_EQ(player->MediaPlayer1->FileName(), folder.file("custom//c.mid"));
+    EXPECT_EQ(seam().MediaPlayer1->FileName(), folder.file("custom//c.mid"));
     EXPECT_TRUE(messages.isEmpty());
 }
 
@@ -241,18 +243,18 @@ TEST_F(Music, EachFileIsHeardInPlaylistOrderAndTheLastOneReshuffles) {
     mediatest::encodeMp3(source, music("tone.mp3"));
     mediatest::writeFile(music("tune.mid"), mediatest::midiFile(3, 250000));
     startCore();
-    ASSERT_EQ(player->Playlist.size(), 3);
-    const QString first = player->MediaPlayer1->FileName();
+    ASSERT_EQ(player->playlist().size(), 3);
+    const QString first = seam().MediaPlayer1->FileName();
     const auto label = [](const QString& file) {
         return file.endsWith(".wav") ? 'W' : file.endsWith(".mp3") ? 'M' : 'I';
     };
 
     player->Button1Click();
-    QStringList order = player->Playlist;
+    QStringList order = player->playlist();
     listenUntil([&] { return notices == 3; });
     // After the last entry, index 0 of the list as shuffled anew.
-    EXPECT_EQ(player->PlaylistIndex, 0);
-    EXPECT_EQ(player->MediaPlayer1->FileName(), player->Playlist.first());
+    EXPECT_EQ(player->playlistIndex(), 0);
+    EXPECT_EQ(seam().MediaPlayer1->FileName(), player->playlist().first());
     listenUntil([&] { return notices == 4; });
     player->Button1Click();
     EXPECT_FALSE(musicPlays());
@@ -273,14 +275,14 @@ TEST_F(Music, TheLastEntryReshufflesTheWholeList) {
     }
     startCore();
     player->Button1Click();
-    const QStringList before = player->Playlist;
-    player->PlaylistIndex = 11;
-    player->ForceAdvance = true;
+    const QStringList before = player->playlist();
+    seam().setPlaylistIndex(11);
+    seam().setForceAdvance(true);
     player->MediaPlayer1Notify();
-    EXPECT_EQ(player->PlaylistIndex, 0);
-    EXPECT_EQ(player->MediaPlayer1->FileName(), player->Playlist.first());
-    EXPECT_NE(player->Playlist, before);  // one chance in 479001600 of the same order
-    QStringList a = player->Playlist;
+    EXPECT_EQ(player->playlistIndex(), 0);
+    EXPECT_EQ(seam().MediaPlayer1->FileName(), player->playlist().first());
+    EXPECT_NE(player->playlist(), before);  // one chance in 479001600 of the same order
+    QStringList a = player->playlist();
     QStringList b = before;
     a.sort();
     b.sort();
@@ -295,9 +297,9 @@ TEST_F(Music, AFileThatFailsToOpenShowsItsErrorAndLeavesTheMusicOff) {
     listenUntil([&] { return notices == 1; });
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains(music("b.mp3"))) << errors[0].toStdString();
-    EXPECT_FALSE(player->MusicPlaying);
-    EXPECT_EQ(player->PlaylistIndex, 1);
-    EXPECT_EQ(player->MediaPlayer1->FileName(), music("b.mp3"));
+    EXPECT_FALSE(player->musicPlaying());
+    EXPECT_EQ(player->playlistIndex(), 1);
+    EXPECT_EQ(seam().MediaPlayer1->FileName(), music("b.mp3"));
     EXPECT_TRUE(scenePlays());
 
     // The next start tries the same file; the tray's Start has not started
@@ -305,7 +307,7 @@ TEST_F(Music, AFileThatFailsToOpenShowsItsErrorAndLeavesTheMusicOff) {
     control<QAction>(*form, "Stop")->trigger();
     control<QAction>(*form, "Start")->trigger();
     EXPECT_EQ(errors.size(), 2);
-    EXPECT_FALSE(player->MusicPlaying);
+    EXPECT_FALSE(player->musicPlaying());
     EXPECT_FALSE(scenePlays());
     EXPECT_EQ(control<QPushButton>(*form, "Button1")->text(), "Stop");
 }
@@ -344,12 +346,12 @@ TEST_F(Music, PiecesThatEndAtOnceAdvanceOnceAndAPlaylistOfOnlySuchStops) {
         } else {
             QElapsedTimer limit;
             limit.start();
-            while (player->MusicPlaying && limit.elapsed() < 20000) {
+            while (player->musicPlaying() && limit.elapsed() < 20000) {
                 QCoreApplication::processEvents();
                 std::this_thread::yield();
             }
             QCoreApplication::processEvents();
-            EXPECT_FALSE(player->MusicPlaying);
+            EXPECT_FALSE(player->musicPlaying());
             EXPECT_EQ(notices, c.notices);
             ASSERT_EQ(errors.size(), 1);
             EXPECT_TRUE(errors[0].contains("holds no sound")) << errors[0].toStdString();
@@ -383,7 +385,7 @@ TEST_F(Music, StartsAndStopsWithTheSceneAndTheAutoOffTimer) {
         SCOPED_TRACE(s.name);
         s.action();
         EXPECT_EQ(musicPlays(), s.playing);
-        EXPECT_EQ(player->MusicPlaying, s.playing);
+        EXPECT_EQ(player->musicPlaying(), s.playing);
     }
     EXPECT_TRUE(scenePlays());
 
@@ -396,9 +398,9 @@ TEST_F(Music, StartsAndStopsWithTheSceneAndTheAutoOffTimer) {
     }
     EXPECT_TRUE(musicPlays());
     player->Timer2Timer();
-    EXPECT_FALSE(player->MusicPlaying);
+    EXPECT_FALSE(player->musicPlaying());
     EXPECT_FALSE(scenePlays());
-    EXPECT_EQ(player->MediaPlayer1->Mode(), TMPModes::mpNotReady);
+    EXPECT_EQ(seam().MediaPlayer1->Mode(), TMPModes::mpNotReady);
     EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
 }
 
@@ -408,8 +410,8 @@ TEST_F(Music, EnableWhileIdleStartsNothingUntilTheNextStart) {
     control<QCheckBox>(*form, "CheckBox2")->click();
     EXPECT_TRUE(control<QCheckBox>(*form, "CheckBox2")->isChecked());
     form->MusicOnClick();
-    EXPECT_FALSE(player->MusicPlaying);
-    EXPECT_EQ(player->MediaPlayer1->Mode(), TMPModes::mpNotReady);
+    EXPECT_FALSE(player->musicPlaying());
+    EXPECT_EQ(seam().MediaPlayer1->Mode(), TMPModes::mpNotReady);
     form->Button1Click();
     EXPECT_TRUE(musicPlays());
 }
@@ -421,30 +423,30 @@ TEST_F(Music, ALateNoticeOfAStoppedPlayDoesNotAdvance) {
     // Custom files included: the first notice after a start would advance.
     start("[sys]\nDefaultMusic=Off\nCustomMusic=On\nMusicPath=" + folder.file("custom").toUtf8() +
           "\n");
-    const QString first = player->Playlist.first();
+    const QString first = player->playlist().first();
     form->Button1Click();
-    EXPECT_TRUE(player->ForceAdvance);
+    EXPECT_TRUE(player->forceAdvance());
     form->Button1Click();
     deliverNotices(1);
-    EXPECT_FALSE(player->MusicPlaying);
-    EXPECT_EQ(player->PlaylistIndex, 0);
-    EXPECT_EQ(player->MediaPlayer1->FileName(), first);
+    EXPECT_FALSE(player->musicPlaying());
+    EXPECT_EQ(player->playlistIndex(), 0);
+    EXPECT_EQ(seam().MediaPlayer1->FileName(), first);
     // Nor does the notice of a play that ended just before the stop.
     player->MediaPlayer1Notify();
-    EXPECT_FALSE(player->MusicPlaying);
-    EXPECT_EQ(player->PlaylistIndex, 0);
+    EXPECT_FALSE(player->musicPlaying());
+    EXPECT_EQ(player->playlistIndex(), 0);
 
     // A keystroke in the path while music plays restarts it at the new entry 0,
     // and stays there when the cut play's notice comes in.
     form->Button10Click();
     form->Button1Click();
     control<QLineEdit>(*form, "PathEdit")->setText(folder.file("custom/"));
-    const QString entry0 = player->Playlist.first();
+    const QString entry0 = player->playlist().first();
     deliverNotices(2);
     EXPECT_TRUE(musicPlays());
-    EXPECT_EQ(player->PlaylistIndex, 0);
-    EXPECT_EQ(player->MediaPlayer1->FileName(), entry0);
-    EXPECT_TRUE(player->ForceAdvance);
+    EXPECT_EQ(player->playlistIndex(), 0);
+    EXPECT_EQ(seam().MediaPlayer1->FileName(), entry0);
+    EXPECT_TRUE(player->forceAdvance());
 }
 
 QByteArray readBytes(const QString& path) {
@@ -456,19 +458,19 @@ TEST_F(Music, OptionsOkStoresTheOptionsAndKeepsTheStoredPathWhenTheFieldIsEmpty)
     wav(custom("a.wav"), 30);
     start("[sys]\nDefaultMusic=Off\nCustomMusic=On\nMusicPath=" + folder.file("custom").toUtf8() +
           "\n");
-    ASSERT_EQ(player->Playlist.size(), 1);
+    ASSERT_EQ(player->playlist().size(), 1);
     EXPECT_TRUE(control<QCheckBox>(*form, "CheckBox2")->isChecked());
     form->Button10Click();
     control<QCheckBox>(*form, "CheckBox3")->setChecked(true);
     control<QLineEdit>(*form, "PathEdit")->clear();  // rescans: nothing left
-    ASSERT_TRUE(player->Playlist.isEmpty());
+    ASSERT_TRUE(player->playlist().isEmpty());
 
     control<QPushButton>(*form, "LMDMMButton2")->click();
     // OK included the default folder, found it empty too, and switched the music off.
     EXPECT_TRUE(control<QCheckBox>(*form, "CheckBox4")->isChecked());
     EXPECT_FALSE(control<QCheckBox>(*form, "CheckBox2")->isChecked());
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
-    EXPECT_FALSE(player->OptionsOpen);
+    EXPECT_FALSE(player->optionsOpen());
     EXPECT_EQ(control<QStackedWidget>(*form, "LMDNoteBook1")->currentWidget(),
               control<QWidget>(*form, "LMDNoteBookPage1"));
     EXPECT_EQ(readBytes(folder.file("Sonvire.INI")),
@@ -501,10 +503,10 @@ TEST_F(Music, OptionsOkWithAnEmptyPlaylistIncludesTheDefaultFolder) {
     form->Button10Click();
     control<QCheckBox>(*form, "CheckBox5")->setChecked(true);
     control<QCheckBox>(*form, "CheckBox4")->setChecked(false);  // the custom path is empty
-    ASSERT_TRUE(player->Playlist.isEmpty());
+    ASSERT_TRUE(player->playlist().isEmpty());
     form->Button1Click();
     control<QPushButton>(*form, "LMDMMButton2")->click();
-    EXPECT_EQ(player->Playlist, QStringList{music("a.wav")});
+    EXPECT_EQ(player->playlist(), QStringList{music("a.wav")});
     EXPECT_EQ(control<QLabel>(*form, "Label17")->text(), "1");
     EXPECT_TRUE(control<QCheckBox>(*form, "CheckBox2")->isChecked());
     EXPECT_TRUE(musicPlays());  // a scene plays: the rescan started the music
@@ -537,7 +539,7 @@ TEST_F(Music, AFirstStartWithTheDefaultPiecesShowsNoMessage) {
     start();
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
     EXPECT_TRUE(control<QCheckBox>(*form, "CheckBox2")->isChecked());
-    QStringList playlist = player->Playlist;
+    QStringList playlist = player->playlist();
     playlist.sort();
     expected.sort();
     EXPECT_EQ(playlist, expected);

@@ -14,6 +14,7 @@
 #include "audio/DSound.h"
 #include "audio/WaveMixer.h"
 #include "core/SystemMessage.h"
+#include "player/PlayerCoreSeam.h"
 #include "volume/SSVolumeController.h"
 
 namespace {
@@ -43,7 +44,8 @@ protected:
             EXPECT_EQ(readBytes(folder.file(name)), scrambled(makeWave(4410))) << name;
         }
     }
-    int systemVolume() { return form->core().ssVolumeController1->Volume(); }
+    PlayerCoreSeam seam() const { return PlayerCoreSeam(form->core()); }
+    int systemVolume() { return seam().ssVolumeController1->Volume(); }
 
     ProgramFolder folder;
     QStringList errors;
@@ -54,7 +56,7 @@ protected:
 
 TEST_F(Scenes, EachSceneRemembersItsSystemVolume) {
     // Scene 1 has no stored volume: it takes the level the user had at start.
-    EXPECT_NEAR(systemVolume(), std::clamp(form->core().SavedSystemVolume, 30, 100), 1);
+    EXPECT_NEAR(systemVolume(), std::clamp(form->core().savedSystemVolume(), 30, 100), 1);
     control<QSlider>(*form, "TrackBar1")->setValue(55);
     EXPECT_NEAR(systemVolume(), 55, 1);
     form->Button3Click();
@@ -67,7 +69,7 @@ TEST_F(Scenes, EachSceneRemembersItsSystemVolume) {
     EXPECT_EQ(control<QSlider>(*form, "TrackBar1")->value(), 30);
     EXPECT_NEAR(systemVolume(), 30, 1);
     form->Button2Click();
-    EXPECT_EQ(form->core().SceneVolumes[3], 30);
+    EXPECT_EQ(form->core().sceneVolume(3), 30);
     form->Button2Click();  // the current scene's button does nothing
     EXPECT_EQ(control<QSlider>(*form, "TrackBar1")->value(), 55);
     EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
@@ -78,30 +80,30 @@ TEST_F(Scenes, EverySelectionLeavesTheFilesStoredAndTheLayersSet) {
         SCOPED_TRACE(scene);
         form->SelectSound(scene);
         expectStoredForm();
-        EXPECT_EQ(control<QLabel>(*form, "LMDLabelFill1")->text(), form->core().SceneTitle);
+        EXPECT_EQ(control<QLabel>(*form, "LMDLabelFill1")->text(), form->core().sceneTitle());
     }
     // Scene 1 after scene 5: the jungle layers keep their data, silent and centred.
     form->SelectSound(5);
     form->SelectSound(1);
-    for (TSoundBuffer* layer : {form->core().SoundBuffer3, form->core().SoundBuffer4}) {
+    for (TSoundBuffer* layer : {seam().SoundBuffer3, seam().SoundBuffer4}) {
         EXPECT_TRUE(layer->HasWaveData());
         EXPECT_EQ(layer->Volume(), 0);
         EXPECT_EQ(layer->Panning(), 0);
     }
-    EXPECT_EQ(form->core().SoundBuffer2->Volume(), -2500);
-    EXPECT_TRUE(form->core().PanEvents);
+    EXPECT_EQ(seam().SoundBuffer2->Volume(), -2500);
+    EXPECT_TRUE(form->core().panEvents());
     // Scene 8 after scene 1: the timing stays, the base is 4 dB quieter.
     form->SelectSound(8);
-    EXPECT_EQ(form->core().EventMinSecs, 10);
-    EXPECT_EQ(form->core().EventMaxSecs, 30);
-    EXPECT_EQ(form->core().EventBurstMax, 4);
-    EXPECT_FALSE(form->core().PanEvents);
-    EXPECT_EQ(form->core().SoundBuffer1->Volume(), -400);
+    EXPECT_EQ(form->core().eventMinSecs(), 10);
+    EXPECT_EQ(form->core().eventMaxSecs(), 30);
+    EXPECT_EQ(form->core().eventBurstMax(), 4);
+    EXPECT_FALSE(form->core().panEvents());
+    EXPECT_EQ(seam().SoundBuffer1->Volume(), -400);
     // Scene 3 after scene 1: no volume, no panning.
     form->SelectSound(1);
     form->SelectSound(3);
-    EXPECT_EQ(form->core().SoundBuffer2->Volume(), 0);
-    EXPECT_FALSE(form->core().PanEvents);
+    EXPECT_EQ(seam().SoundBuffer2->Volume(), 0);
+    EXPECT_FALSE(form->core().panEvents());
     EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
 }
 
@@ -112,8 +114,8 @@ TEST_F(Scenes, AFailedSelectionWhilePlayingLeavesTheButtonTruthful) {
     control<QPushButton>(*form, "Button3")->click();
     EXPECT_EQ(errors, QStringList{"Cannot open file " + path});
     EXPECT_EQ(control<QPushButton>(*form, "Button1")->text(), "Start");
-    EXPECT_FALSE(form->core().ScenePlaying);
-    EXPECT_EQ(form->core().CurrentScene, 2);
+    EXPECT_FALSE(form->core().scenePlaying());
+    EXPECT_EQ(form->core().currentScene(), 2);
     // The restored file of the row keeps its standard tags until the next good selection.
     EXPECT_EQ(readBytes(folder.file("DATA/H000.001")), makeWave(4410));
 }

@@ -59,9 +59,9 @@ protected:
         makeCore(folder->path());
         core->setSecondLength(second);
         secondUs = static_cast<int>(second.count());
-        QObject::connect(core->Timer1, &QTimer::timeout, [this] {
-            if (core->Timer1->interval() != 1000) {
-                pauses.push_back(core->Timer1->interval() * 1000 / secondUs);
+        QObject::connect(seam().Timer1, &QTimer::timeout, [this] {
+            if (seam().Timer1->interval() != 1000) {
+                pauses.push_back(seam().Timer1->interval() * 1000 / secondUs);
                 bursts.emplace_back();
             }
         });
@@ -107,7 +107,7 @@ protected:
         core->SelectSound(static_cast<unsigned>(scene));
         // A worker stopped during a pause leaves Timer1 ticking at that
         // pause's length: those ticks are not the next scene's pauses.
-        core->Timer1->stop();
+        seam().Timer1->stop();
         pauses.clear();
         bursts.clear();
     }
@@ -193,11 +193,11 @@ TEST_F(Scheduler, EachScenePlaysItsLayersPausesBurstsAndPans) {
 TEST_F(Scheduler, SceneEightLoopsTheBaseAloneAndStopStopsIt) {
     start();
     select(8);
-    EXPECT_EQ(core->SoundBuffer1->Volume(), -400);
+    EXPECT_EQ(seam().SoundBuffer1->Volume(), -400);
     core->Button1Click();
     const std::vector<float> out = render();
     EXPECT_NEAR(out[0], BaseLevel * gain(-400), 1e-4);
-    EXPECT_EQ(core->abfThreadComponent1->Current(), nullptr);
+    EXPECT_EQ(seam().abfThreadComponent1->Current(), nullptr);
     core->Button1Click();
     expectSilence(30);
 }
@@ -205,7 +205,7 @@ TEST_F(Scheduler, SceneEightLoopsTheBaseAloneAndStopStopsIt) {
 TEST_F(Scheduler, StopDuringAPauseSilencesEverythingAtOnce) {
     start();
     core->Button1Click();
-    while (!(core->Timer1->isActive() && core->Timer1->interval() != 1000)) {
+    while (!(seam().Timer1->isActive() && seam().Timer1->interval() != 1000)) {
         pump();
     }
     EXPECT_GT(std::abs(render()[0]), 0.0f);  // the base loops
@@ -221,11 +221,11 @@ TEST_F(Scheduler, StopWhileWaitingForTheEventLayerReturnsAtOnce) {
     core->Button1Click();
     // Timer1 repeats, so on a loaded machine its second tick can come before the worker has
     // disarmed it and played: wait for the event itself, not only for the tick count.
-    while (pauses.size() < 2 || !core->SoundBuffer2->IsPlaying()) {
+    while (pauses.size() < 2 || !seam().SoundBuffer2->IsPlaying()) {
         QCoreApplication::processEvents();
     }
     core->Button1Click();
-    EXPECT_FALSE(core->SoundBuffer2->IsPlaying());
+    EXPECT_FALSE(seam().SoundBuffer2->IsPlaying());
     expectSilence(30);
 }
 
@@ -264,10 +264,10 @@ TEST_F(Scheduler, Timer1NeverEndsAPauseEarlyInRealTime) {
     for (const int ms : {1000, 1500, 2000}) {
         bool ticked = false;
         const QMetaObject::Connection tick =
-            QObject::connect(core->Timer1, &QTimer::timeout, [&ticked] { ticked = true; });
+            QObject::connect(seam().Timer1, &QTimer::timeout, [&ticked] { ticked = true; });
         QElapsedTimer clock;
         clock.start();
-        core->Timer1->start(ms);
+        seam().Timer1->start(ms);
         while (!ticked) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }

@@ -109,16 +109,15 @@ TEST_F(Soak, RandomActionsLeaveNoErrorNoSoundAfterStopAndNoGrowth) {
         if (i == actions / 10) {
             startKiB = memoryKiB();
         }
-        if (!form->core().ScenePlaying && !form->core().MusicPlaying && i % 50 == 0) {
+        if (!form->core().scenePlaying() && !form->core().musicPlaying() && i % 50 == 0) {
             for (float s : AudioOutput::instance().renderCapture(512)) {
                 ASSERT_EQ(s, 0.0f)
                     << "sound after a stop, action " << i << " media "
-                    << int(form->core().MediaPlayer1->Mode()) << " layer1 "
-                    << form->core().SoundBuffer1->IsPlaying() << " steps "
-                    << ::testing::PrintToString(done) << " scene " << form->core().CurrentScene
-                    << " layers " << form->core().SoundBuffer2->IsPlaying()
-                    << form->core().SoundBuffer3->IsPlaying()
-                    << form->core().SoundBuffer4->IsPlaying();
+                    << int(seam().MediaPlayer1->Mode()) << " layer1 "
+                    << seam().SoundBuffer1->IsPlaying() << " steps "
+                    << ::testing::PrintToString(done) << " scene " << form->core().currentScene()
+                    << " layers " << seam().SoundBuffer2->IsPlaying()
+                    << seam().SoundBuffer3->IsPlaying() << seam().SoundBuffer4->IsPlaying();
             }
         }
     }

@@ -50,25 +50,25 @@ TEST_F(Startup, DefaultsWithoutSettingsAndTheFirstCloseWritesThem) {
     start();
     EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
     EXPECT_EQ(messages.last(), NoMusic);
-    EXPECT_EQ(form->core().CurrentScene, 1);
+    EXPECT_EQ(form->core().currentScene(), 1);
     EXPECT_EQ(control<QLabel>(*form, "LMDLabelFill1")->text(), "Tranquil Stream");
     EXPECT_EQ(control<QPushButton>(*form, "Button1")->text(), "Start");
     EXPECT_EQ(control<QPushButton>(*form, "Button11")->text(), "About");
     for (int n = 1; n <= 8; ++n) {
-        EXPECT_EQ(form->core().SceneVolumes[n], form->core().SavedSystemVolume);
+        EXPECT_EQ(form->core().sceneVolume(n), form->core().savedSystemVolume());
     }
     EXPECT_TRUE(control<QCheckBox>(*form, "CheckBox4")->isChecked());
     EXPECT_FALSE(control<QCheckBox>(*form, "CheckBox5")->isChecked());
     EXPECT_FALSE(control<QCheckBox>(*form, "CheckBox3")->isChecked());
-    EXPECT_TRUE(form->core().MusicFolders[1].isEmpty());
-    EXPECT_EQ(form->core().MusicFolders[0], folder.path() + "Music");
+    EXPECT_TRUE(form->core().musicFolders()[1].isEmpty());
+    EXPECT_EQ(form->core().musicFolders()[0], folder.path() + "Music");
     EXPECT_FALSE(QFile::exists(ini()));
 
     form->CloseProg();
     EXPECT_TRUE(form->isTerminated());
     const QString written = QString::fromUtf8(readBytes(ini()));
     EXPECT_TRUE(written.startsWith(
-        "[sys]\nSelection=1\nVol1=" + QString::number(form->core().SavedSystemVolume) + "\n"))
+        "[sys]\nSelection=1\nVol1=" + QString::number(form->core().savedSystemVolume()) + "\n"))
         << written.toStdString();
     EXPECT_TRUE(written.contains("\nVol8=")) << written.toStdString();
     EXPECT_TRUE(written.contains("\nMusic=")) << written.toStdString();
@@ -99,9 +99,9 @@ TEST_F(Startup, SettingsEdgeCases) {
         writeFile(ini(), c.ini);
         start();
         EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
-        EXPECT_EQ(form->core().CurrentScene, c.scene);
+        EXPECT_EQ(form->core().currentScene(), c.scene);
         const int slider =
-            c.slider < 0 ? std::clamp(form->core().SavedSystemVolume, 30, 100) : c.slider;
+            c.slider < 0 ? std::clamp(form->core().savedSystemVolume(), 30, 100) : c.slider;
         EXPECT_EQ(control<QSlider>(*form, "TrackBar1")->value(), slider);
         EXPECT_EQ(control<QCheckBox>(*form, "CheckBox3")->isChecked(), c.autoPlay);
         EXPECT_TRUE(control<QCheckBox>(*form, "CheckBox4")->isChecked() ||
@@ -149,6 +149,6 @@ TEST_F(Startup, UnwritableSettingsKeepTheProgramOpen) {
     EXPECT_FALSE(form->isTerminated());
     EXPECT_EQ(control<QPushButton>(*form, "Button1")->text(),
               "Stop");  // the caption stays; the scene is stopped
-    EXPECT_FALSE(form->core().ScenePlaying);
+    EXPECT_FALSE(form->core().scenePlaying());
     EXPECT_EQ(readBytes(ini()), "[sys]\nSelection=2\n");
 }

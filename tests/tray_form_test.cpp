@@ -58,13 +58,12 @@ protected:
     }
 
     bool musicPlaying() const {
-        return form->core().MusicPlaying &&
-               form->core().MediaPlayer1->Mode() == TMPModes::mpPlaying;
+        return form->core().musicPlaying() && seam().MediaPlayer1->Mode() == TMPModes::mpPlaying;
     }
 
     bool scenePlaying() const {
-        return form->core().ScenePlaying &&
-               waitFor([this] { return form->core().SoundBuffer1->IsPlaying(); });
+        return form->core().scenePlaying() &&
+               waitFor([this] { return seam().SoundBuffer1->IsPlaying(); });
     }
 
     ProgramFolder folder;
@@ -136,7 +135,7 @@ TEST_F(TrayForm, HideAndShowStateTable) {
         EXPECT_EQ(windowOf(*form), c.to);
         EXPECT_TRUE(control<TabfTrayIcon>(*form, "abfTrayIcon1")->Visible());
         // Hiding leaves the sound as it was.
-        EXPECT_TRUE(form->core().SoundBuffer1->IsPlaying());
+        EXPECT_TRUE(seam().SoundBuffer1->IsPlaying());
         EXPECT_EQ(control<QPushButton>(*form, "Button1")->text(), "Stop");
     }
 }
@@ -148,7 +147,7 @@ TEST_F(TrayForm, AutoPlayAtStartThenShow) {
         setTrayAvailableDefault(tray);
         start("[sys]\nSelection=8\nAutoPlay=On\n");
         EXPECT_EQ(windowOf(*form), tray ? Window::InTray : Window::OnTaskbar);
-        EXPECT_TRUE(form->core().StartedHidden);
+        EXPECT_TRUE(form->core().startedHidden());
         EXPECT_EQ(control<QPushButton>(*form, "Button1")->text(), "Stop");
         EXPECT_TRUE(scenePlaying());
         EXPECT_TRUE(musicPlaying());
@@ -156,10 +155,10 @@ TEST_F(TrayForm, AutoPlayAtStartThenShow) {
 
         control<QAction>(*form, "Show1")->trigger();
         EXPECT_EQ(windowOf(*form), Window::Shown);
-        EXPECT_FALSE(form->core().StartedHidden);
+        EXPECT_FALSE(form->core().startedHidden());
         EXPECT_EQ(control<QStackedWidget>(*form, "LMDNoteBook1")->currentWidget(),
                   control<QWidget>(*form, "LMDNoteBookPage1"));
-        EXPECT_TRUE(form->core().SoundBuffer1->IsPlaying());
+        EXPECT_TRUE(seam().SoundBuffer1->IsPlaying());
         form.reset();
     }
     setTrayAvailableDefault(std::nullopt);
@@ -172,7 +171,7 @@ TEST_F(TrayForm, DoubleClickClearsStartedHidden) {
     ASSERT_EQ(windowOf(*form), Window::InTray);
     control<TabfTrayIcon>(*form, "abfTrayIcon1")->DoubleClick();
     EXPECT_EQ(windowOf(*form), Window::Shown);
-    EXPECT_FALSE(form->core().StartedHidden);
+    EXPECT_FALSE(form->core().startedHidden());
     control<TabfTrayIcon>(*form, "abfTrayIcon1")->DoubleClick();
     EXPECT_EQ(windowOf(*form), Window::InTray);
 }
@@ -188,12 +187,12 @@ TEST_F(TrayForm, MenuWorksWhileHidden) {
     EXPECT_TRUE(scenePlaying());
     control<QAction>(*form, "Stop")->trigger();
     EXPECT_EQ(control<QPushButton>(*form, "Button1")->text(), "Start");
-    EXPECT_FALSE(form->core().ScenePlaying);
-    EXPECT_FALSE(form->core().SoundBuffer1->IsPlaying());
+    EXPECT_FALSE(form->core().scenePlaying());
+    EXPECT_FALSE(seam().SoundBuffer1->IsPlaying());
     control<QAction>(*form, "Start")->trigger();
     control<QAction>(*form, "MusicOff1")->trigger();
     EXPECT_FALSE(control<QCheckBox>(*form, "CheckBox2")->isChecked());
-    EXPECT_FALSE(form->core().MusicPlaying);
+    EXPECT_FALSE(form->core().musicPlaying());
     EXPECT_TRUE(scenePlaying());
     control<QAction>(*form, "MusicOn")->trigger();
     EXPECT_TRUE(control<QCheckBox>(*form, "CheckBox2")->isChecked());

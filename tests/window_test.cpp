@@ -248,7 +248,7 @@ TEST_F(Window, KeysChooseScenesOpenHelpAndClose) {
     };
     EXPECT_EQ(checkedScene(), 1);
     QTest::keyClick(form.get(), Qt::Key_3);
-    EXPECT_EQ(form->core().CurrentScene, 3);
+    EXPECT_EQ(form->core().currentScene(), 3);
     EXPECT_EQ(checkedScene(), 3);
     EXPECT_EQ(control<SkinButton>(*form, "Button4")->currentFace(), SkinButton::Face::Down);
     QAccessibleInterface* selected =
@@ -268,7 +268,7 @@ TEST_F(Window, KeysChooseScenesOpenHelpAndClose) {
     // Off the main page the digits choose nothing.
     control<QPushButton>(*form, "Button10")->click();
     QTest::keyClick(form.get(), Qt::Key_5);
-    EXPECT_EQ(form->core().CurrentScene, 2);
+    EXPECT_EQ(form->core().currentScene(), 2);
     control<QPushButton>(*form, "LMDMMButton2")->click();
 
     QTest::keyClick(form.get(), Qt::Key_F1);
@@ -329,7 +329,7 @@ TEST_F(Window, PagesAndTitleButtonsFollowTheNavigation) {
         EXPECT_EQ(control<QPushButton>(*form, "HelpButton")->isVisible(), s.help) << s.action;
         EXPECT_EQ(control<QPushButton>(*form, "MinButton")->isVisible(), s.hide) << s.action;
         EXPECT_EQ(control<QPushButton>(*form, "CloseButton")->isVisible(), s.close) << s.action;
-        EXPECT_EQ(form->core().OptionsOpen, s.optionsOpen) << s.action;
+        EXPECT_EQ(form->core().optionsOpen(), s.optionsOpen) << s.action;
     }
 }
 

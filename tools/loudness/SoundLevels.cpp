@@ -38,6 +38,7 @@
 #include "audio/WaveMixer.h"
 #include "core/SystemMessage.h"
 #include "media/MediaPlayer.h"
+#include "player/PlayerCoreSeam.h"
 #include "player/SceneCatalogue.h"
 
 namespace {
@@ -145,8 +146,9 @@ std::vector<Bed> checkScenes(const QString& programDir) {
     }
     setMessageHandler([](const QString&) {});
     TForm1 form(copy.path() + QLatin1Char('/'));
-    TSoundBuffer* layers[] = {form.core().SoundBuffer1, form.core().SoundBuffer2,
-                              form.core().SoundBuffer3, form.core().SoundBuffer4};
+    const PlayerCoreSeam player(form.core());
+    TSoundBuffer* layers[] = {player.SoundBuffer1, player.SoundBuffer2, player.SoundBuffer3,
+                              player.SoundBuffer4};
     std::vector<Bed> beds;
     std::printf("%-20s %-9s %9s %9s %9s %9s %9s %9s\n", "scene", "layer", "integr.", "median",
                 "loudest", "over bed", "peak", "file pk");
