@@ -1,6 +1,7 @@
-// The background music on the form: the playlist's rescans, the advance from
-// file to file as heard on the capture sink, and the music's interplay with
-// the scene, the auto-off timer, the Enable box and the options' OK.
+// The background music on the player core alone: the playlist's rescans, the
+// advance from file to file as heard on the capture sink, and the music's
+// interplay with the scene, the auto-off timer, the switches and the options'
+// OK; and on the window, what its music controls hand over and show.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -24,6 +25,7 @@
 #include "app/MessageBox.h"
 #include "app/TForm1.h"
 #include "audio/AudioOutput.h"
+#include "core/ErrorReport.h"
 #include "core/SystemMessage.h"
 #include "media/MediaPlayer.h"
 #include "player/PlayerCore.h"
@@ -198,40 +200,36 @@ protected:
     std::vector<float> heard;
 };
 
-TEST_F(Music, RescansFollowTheIncludeBoxesAndThePathOnlyWhileTheOptionsAreOpen) {
+TEST_F(Music, RescansFollowTheIncludeSwitchesAndThePathOnlyWhileTheOptionsAreOpen) {
     wav(music("b.wav"), 0.1);
     wav(music("A.mp3"), 0.1);  // scanned by name only
     wav(custom("c.mid"), 0.1);
-    start();
+    startCore();
     EXPECT_TRUE(messages.isEmpty());
     // Two entries keep their sorted order.
     EXPECT_EQ(player->playlist(), QStringList({music("A.mp3"), music("b.wav")}));
-    EXPECT_EQ(control<QLabel>(*form, "Label17")->text(), "2");
     EXPECT_EQ(seam().MediaPlayer1->FileName(), music("A.mp3"));
 
     // Options closed: changes do nothing.
-    control<QCheckBox>(*form, "CheckBox5")->setChecked(true);
-    control<QLineEdit>(*form, "PathEdit")->setText(folder.file("custom"));
+    player->setCustomMusic(true);
+    player->setCustomFolder(folder.file("custom"));
     EXPECT_EQ(player->playlist().size(), 2);
 
-    form->Button10Click();
-    control<QLineEdit>(*form, "PathEdit")
-        ->setText(folder.file("custom/"));  // custom included: rescans
+    player->Button10Click();
+    player->setCustomFolder(folder.file("custom/"));  // custom included: rescans
     QStringList sorted = player->playlist();
     sorted.sort();
     EXPECT_EQ(sorted, QStringList({music("A.mp3"), music("b.wav"), folder.file("custom//c.mid")}));
-    EXPECT_EQ(control<QLabel>(*form, "Label17")->text(), "3");
     EXPECT_EQ(seam().MediaPlayer1->FileName(), player->playlist().first());
     EXPECT_EQ(player->playlistIndex(), 0);
 
-    control<QCheckBox>(*form, "CheckBox4")->setChecked(false);
+    player->setDefaultMusic(false);
     EXPECT_EQ(player->playlist(), QStringList{folder.file("custom//c.mid")});
     seam().setPlaylistIndex(0);
 
     // A rescan that finds nothing keeps the current file.
-    control<QLineEdit>(*form, "PathEdit")->setText(folder.file("missing"));
+    player->setCustomFolder(folder.file("missing"));
     EXPECT_TRUE(player->playlist().isEmpty());
-    EXPECT_EQ(control<QLabel>(*form, "Label17")->text(), "0");
     EXPECT_EQ(seam().MediaPlayer1->FileName(), folder.file("custom//c.mid"));
     EXPECT_TRUE(messages.isEmpty());
 }
@@ -292,8 +290,8 @@ TEST_F(Music, TheLastEntryReshufflesTheWholeList) {
 TEST_F(Music, AFileThatFailsToOpenShowsItsErrorAndLeavesTheMusicOff) {
     wav(music("a.wav"), 0.4);
     mediatest::writeFile(music("b.mp3"), "not music at all");
-    start();
-    control<QPushButton>(*form, "Button1")->click();
+    startCore();
+    player->Button1Click();
     listenUntil([&] { return notices == 1; });
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains(music("b.mp3"))) << errors[0].toStdString();
@@ -304,12 +302,12 @@ TEST_F(Music, AFileThatFailsToOpenShowsItsErrorAndLeavesTheMusicOff) {
 
     // The next start tries the same file; the tray's Start has not started
     // the scene yet when it fails.
-    control<QAction>(*form, "Stop")->trigger();
-    control<QAction>(*form, "Start")->trigger();
+    runHandler([&] { player->StopClick(); });
+    runHandler([&] { player->StartClick(); });
     EXPECT_EQ(errors.size(), 2);
     EXPECT_FALSE(player->musicPlaying());
     EXPECT_FALSE(scenePlays());
-    EXPECT_EQ(control<QPushButton>(*form, "Button1")->text(), "Stop");
+    EXPECT_TRUE(player->playing());  // the play button says "Stop"
 }
 
 // Pieces without a single frame of sound end at once: each advances once,
@@ -364,22 +362,22 @@ TEST_F(Music, PiecesThatEndAtOnceAdvanceOnceAndAPlaylistOfOnlySuchStops) {
 
 TEST_F(Music, StartsAndStopsWithTheSceneAndTheAutoOffTimer) {
     wav(music("long.wav"), 30);
-    start();
+    startCore();
     struct Step {
         const char* name;
         std::function<void()> action;
         bool playing;
     };
     const Step steps[] = {
-        {"Start", [&] { form->Button1Click(); }, true},
-        {"Stop", [&] { form->Button1Click(); }, false},
-        {"tray Start", [&] { form->StartClick(); }, true},
-        {"tray Stop", [&] { form->StopClick(); }, false},
-        {"Start again", [&] { form->Button1Click(); }, true},
-        {"tray Music Off", [&] { form->MusicOff1Click(); }, false},
-        {"tray Music On", [&] { form->MusicOnClick(); }, true},
-        {"Enable unchecked", [&] { control<QCheckBox>(*form, "CheckBox2")->click(); }, false},
-        {"Enable checked", [&] { control<QCheckBox>(*form, "CheckBox2")->click(); }, true},
+        {"Start", [&] { player->Button1Click(); }, true},
+        {"Stop", [&] { player->Button1Click(); }, false},
+        {"tray Start", [&] { player->StartClick(); }, true},
+        {"tray Stop", [&] { player->StopClick(); }, false},
+        {"Start again", [&] { player->Button1Click(); }, true},
+        {"tray Music Off", [&] { player->MusicOff1Click(); }, false},
+        {"tray Music On", [&] { player->MusicOnClick(); }, true},
+        {"Enable off", [&] { player->setMusicOn(false); }, false},
+        {"Enable on", [&] { player->setMusicOn(true); }, true},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
@@ -389,10 +387,10 @@ TEST_F(Music, StartsAndStopsWithTheSceneAndTheAutoOffTimer) {
     }
     EXPECT_TRUE(scenePlays());
 
-    form->Button1Click();
-    control<QCheckBox>(*form, "CheckBox1")->click();
-    control<QRadioButton>(*form, "RadioButton1")->click();
-    form->Button1Click();
+    player->Button1Click();
+    player->CheckBox1Click(true);
+    player->chooseAutoOff(1);
+    player->Button1Click();
     for (int i = 0; i < 899; ++i) {
         player->Timer2Timer();
     }
@@ -406,13 +404,13 @@ TEST_F(Music, StartsAndStopsWithTheSceneAndTheAutoOffTimer) {
 
 TEST_F(Music, EnableWhileIdleStartsNothingUntilTheNextStart) {
     wav(music("long.wav"), 30);
-    start("[sys]\nMusic=Off\n");
-    control<QCheckBox>(*form, "CheckBox2")->click();
-    EXPECT_TRUE(control<QCheckBox>(*form, "CheckBox2")->isChecked());
-    form->MusicOnClick();
+    startCore("[sys]\nMusic=Off\n");
+    player->setMusicOn(true);
+    EXPECT_TRUE(player->musicOn());
+    player->MusicOnClick();
     EXPECT_FALSE(player->musicPlaying());
     EXPECT_EQ(seam().MediaPlayer1->Mode(), TMPModes::mpNotReady);
-    form->Button1Click();
+    player->Button1Click();
     EXPECT_TRUE(musicPlays());
 }
 
@@ -421,12 +419,12 @@ TEST_F(Music, ALateNoticeOfAStoppedPlayDoesNotAdvance) {
         wav(custom(name), 30);
     }
     // Custom files included: the first notice after a start would advance.
-    start("[sys]\nDefaultMusic=Off\nCustomMusic=On\nMusicPath=" + folder.file("custom").toUtf8() +
-          "\n");
+    startCore("[sys]\nDefaultMusic=Off\nCustomMusic=On\nMusicPath=" +
+              folder.file("custom").toUtf8() + "\n");
     const QString first = player->playlist().first();
-    form->Button1Click();
+    player->Button1Click();
     EXPECT_TRUE(player->forceAdvance());
-    form->Button1Click();
+    player->Button1Click();
     deliverNotices(1);
     EXPECT_FALSE(player->musicPlaying());
     EXPECT_EQ(player->playlistIndex(), 0);
@@ -438,9 +436,9 @@ TEST_F(Music, ALateNoticeOfAStoppedPlayDoesNotAdvance) {
 
     // A keystroke in the path while music plays restarts it at the new entry 0,
     // and stays there when the cut play's notice comes in.
-    form->Button10Click();
-    form->Button1Click();
-    control<QLineEdit>(*form, "PathEdit")->setText(folder.file("custom/"));
+    player->Button10Click();
+    player->Button1Click();
+    player->setCustomFolder(folder.file("custom/"));
     const QString entry0 = player->playlist().first();
     deliverNotices(2);
     EXPECT_TRUE(musicPlays());
@@ -456,23 +454,21 @@ QByteArray readBytes(const QString& path) {
 
 TEST_F(Music, OptionsOkStoresTheOptionsAndKeepsTheStoredPathWhenTheFieldIsEmpty) {
     wav(custom("a.wav"), 30);
-    start("[sys]\nDefaultMusic=Off\nCustomMusic=On\nMusicPath=" + folder.file("custom").toUtf8() +
-          "\n");
+    startCore("[sys]\nDefaultMusic=Off\nCustomMusic=On\nMusicPath=" +
+              folder.file("custom").toUtf8() + "\n");
     ASSERT_EQ(player->playlist().size(), 1);
-    EXPECT_TRUE(control<QCheckBox>(*form, "CheckBox2")->isChecked());
-    form->Button10Click();
-    control<QCheckBox>(*form, "CheckBox3")->setChecked(true);
-    control<QLineEdit>(*form, "PathEdit")->clear();  // rescans: nothing left
+    EXPECT_TRUE(player->musicOn());
+    player->Button10Click();
+    player->setAutoPlay(true);
+    player->setCustomFolder(QString());  // rescans: nothing left
     ASSERT_TRUE(player->playlist().isEmpty());
 
-    control<QPushButton>(*form, "LMDMMButton2")->click();
+    player->LMDMMButton1Click();
     // OK included the default folder, found it empty too, and switched the music off.
-    EXPECT_TRUE(control<QCheckBox>(*form, "CheckBox4")->isChecked());
-    EXPECT_FALSE(control<QCheckBox>(*form, "CheckBox2")->isChecked());
+    EXPECT_TRUE(player->defaultMusic());
+    EXPECT_FALSE(player->musicOn());
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
     EXPECT_FALSE(player->optionsOpen());
-    EXPECT_EQ(control<QStackedWidget>(*form, "LMDNoteBook1")->currentWidget(),
-              control<QWidget>(*form, "LMDNoteBookPage1"));
     EXPECT_EQ(readBytes(folder.file("Sonvire.INI")),
               "[sys]\nDefaultMusic=On\nCustomMusic=On\nMusicPath=" +
                   folder.file("custom").toUtf8() + "\nAutoPlay=On\n");
@@ -482,48 +478,45 @@ TEST_F(Music, OptionsOkStoresTheOptionsAndKeepsTheStoredPathWhenTheFieldIsEmpty)
 // read back as another key: the write is refused with its message.
 TEST_F(Music, OptionsOkRefusesAPathWithALineBreakAndInjectsNoKey) {
     wav(music("a.wav"), 30);
-    start("[sys]\nMusicPath=Songs\n");
-    form->Button10Click();
-    control<QLineEdit>(*form, "PathEdit")->setText(QStringLiteral("Songs\nAutoPlay=On"));
-    control<QPushButton>(*form, "LMDMMButton2")->click();
+    startCore("[sys]\nMusicPath=Songs\n");
+    player->Button10Click();
+    player->setCustomFolder(QStringLiteral("Songs\nAutoPlay=On"));
+    runHandler([&] { player->LMDMMButton1Click(); });
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(errors[0], "Unable to write to " + folder.file("Sonvire.INI") +
                              ": the value of MusicPath holds a line break");
     EXPECT_EQ(readBytes(folder.file("Sonvire.INI")),
               "[sys]\nMusicPath=Songs\nAutoPlay=Off\nDefaultMusic=On\nCustomMusic=Off\n");
     closePlayer();
-    start();
-    EXPECT_FALSE(control<QCheckBox>(*form, "CheckBox3")->isChecked());
-    EXPECT_EQ(control<QLineEdit>(*form, "PathEdit")->text(), "Songs");
+    startCore();
+    EXPECT_FALSE(player->autoPlay());
+    EXPECT_EQ(player->customFolder(), "Songs");
 }
 
 TEST_F(Music, OptionsOkWithAnEmptyPlaylistIncludesTheDefaultFolder) {
     wav(music("a.wav"), 30);
-    start();
-    form->Button10Click();
-    control<QCheckBox>(*form, "CheckBox5")->setChecked(true);
-    control<QCheckBox>(*form, "CheckBox4")->setChecked(false);  // the custom path is empty
+    startCore();
+    player->Button10Click();
+    player->setCustomMusic(true);
+    player->setDefaultMusic(false);  // the custom path is empty
     ASSERT_TRUE(player->playlist().isEmpty());
-    form->Button1Click();
-    control<QPushButton>(*form, "LMDMMButton2")->click();
+    player->Button1Click();
+    player->LMDMMButton1Click();
     EXPECT_EQ(player->playlist(), QStringList{music("a.wav")});
-    EXPECT_EQ(control<QLabel>(*form, "Label17")->text(), "1");
-    EXPECT_TRUE(control<QCheckBox>(*form, "CheckBox2")->isChecked());
+    EXPECT_TRUE(player->musicOn());
     EXPECT_TRUE(musicPlays());  // a scene plays: the rescan started the music
     EXPECT_EQ(readBytes(folder.file("Sonvire.INI")),
               "[sys]\nAutoPlay=Off\nDefaultMusic=On\nCustomMusic=On\n");
 }
 
 TEST_F(Music, AStartWithoutMusicFilesShowsBothMessagesAndSwitchesTheMusicOff) {
-    start();
+    startCore();
     EXPECT_EQ(messages, QStringList({NoMusic, ErrorNoMusic}));
-    EXPECT_FALSE(control<QCheckBox>(*form, "CheckBox2")->isChecked());
-    EXPECT_EQ(control<QLabel>(*form, "Label17")->text(), "0");
-    control<QCheckBox>(*form, "CheckBox2")
-        ->click();  // checking it again only repeats the first message
+    EXPECT_FALSE(player->musicOn());
+    player->setMusicOn(true);  // switching it on again only repeats the first message
     EXPECT_EQ(messages, QStringList({NoMusic, ErrorNoMusic, NoMusic}));
-    EXPECT_FALSE(control<QCheckBox>(*form, "CheckBox2")->isChecked());
-    form->CloseProg();
+    EXPECT_FALSE(player->musicOn());
+    player->CloseProg();
     EXPECT_TRUE(readBytes(folder.file("Sonvire.INI")).contains("\nMusic=Off\n"));
 }
 
@@ -536,14 +529,57 @@ TEST_F(Music, AFirstStartWithTheDefaultPiecesShowsNoMessage) {
             QFile::copy(QStringLiteral(VERDANEL_PROGRAM_DIR "/Music/") + name, music(name)));
         expected << music(name);
     }
-    start();
+    startCore();
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
-    EXPECT_TRUE(control<QCheckBox>(*form, "CheckBox2")->isChecked());
+    EXPECT_TRUE(player->musicOn());
     QStringList playlist = player->playlist();
     playlist.sort();
     expected.sort();
     EXPECT_EQ(playlist, expected);
-    EXPECT_EQ(control<QLabel>(*form, "Label17")->text(), QString::number(expected.size()));
+}
+
+// The window's music controls hand the user's changes to the core and show
+// what it has, also what it changed by itself.
+TEST_F(Music, TheWindowsControlsHandOverToTheCoreAndShowIt) {
+    wav(music("b.wav"), 0.1);
+    wav(custom("c.mid"), 0.1);
+    start();
+    const auto box = [&](const char* name) { return control<QCheckBox>(*form, name); };
+    const auto count = [&] { return control<QLabel>(*form, "Label17")->text(); };
+    QLineEdit* const path = control<QLineEdit>(*form, "PathEdit");
+    EXPECT_EQ(count(), "1");
+
+    control<QPushButton>(*form, "Button10")->click();
+    box("CheckBox5")->setChecked(true);
+    EXPECT_TRUE(player->customMusic());
+    path->setText(folder.file("custom/"));
+    EXPECT_EQ(player->customFolder(), folder.file("custom/"));
+    EXPECT_EQ(count(), "2");
+    box("CheckBox4")->setChecked(false);
+    EXPECT_FALSE(player->defaultMusic());
+    EXPECT_EQ(count(), "1");
+    box("CheckBox3")->setChecked(true);
+    EXPECT_TRUE(player->autoPlay());
+    box("CheckBox2")->click();
+    EXPECT_FALSE(player->musicOn());
+    path->clear();
+    EXPECT_EQ(count(), "0");
+
+    // OK finds the playlist empty and includes the default folder again.
+    control<QPushButton>(*form, "LMDMMButton2")->click();
+    EXPECT_TRUE(box("CheckBox4")->isChecked());
+    EXPECT_EQ(count(), "1");
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+}
+
+// A switch that the core refuses springs back, and its message is shown.
+TEST_F(Music, TheEnableBoxShowsTheCoresRefusal) {
+    start();
+    EXPECT_EQ(messages, QStringList({NoMusic, ErrorNoMusic}));
+    EXPECT_FALSE(control<QCheckBox>(*form, "CheckBox2")->isChecked());
+    control<QCheckBox>(*form, "CheckBox2")->click();
+    EXPECT_EQ(messages, QStringList({NoMusic, ErrorNoMusic, NoMusic}));
+    EXPECT_FALSE(control<QCheckBox>(*form, "CheckBox2")->isChecked());
 }
 
 }  // namespace
