@@ -25,6 +25,8 @@ constexpr uint32_t kTargetBytes = 2 * mixer::kOutputRate * kFrameBytes;
 constexpr uint32_t kSinkBytes = 20 * mixer::kOutputRate / 1000 * kFrameBytes;
 // The server asks for more once this much (about a second) has played.
 constexpr uint32_t kRequestBytes = (kTargetBytes - kSinkBytes) / 2;
+constexpr uint64_t kTargetFrames = kTargetBytes / kFrameBytes;
+constexpr uint64_t kRequestFrames = kRequestBytes / kFrameBytes;
 
 class PulseDevice : public OutputDevice {
 public:
@@ -97,7 +99,13 @@ public:
         if (state_ != State::Ready)
             return 0;
         const size_t bytes = pulse::api().pa_stream_writable_size(stream_);
-        return bytes == static_cast<size_t>(-1) ? 0 : bytes / kFrameBytes;
+        const size_t asked = bytes == static_cast<size_t>(-1) ? 0 : bytes / kFrameBytes;
+        // The server asks for more once a request's worth has played. After
+        // the stream has been moved to another device it may not ask in time:
+        // half a request's worth played is written all the same.
+        const uint64_t queued = written_ - std::min(written_, heard());
+        const uint64_t missing = kTargetFrames - std::min<uint64_t>(queued, kTargetFrames);
+        return missing >= kRequestFrames / 2 ? std::max<size_t>(asked, missing) : asked;
     }
 
     void write(const int16_t* frames, size_t count, uint64_t at) override {
@@ -154,6 +162,12 @@ private:
         }
     }
 
+    // Moved to another device (the default changed): the clock starts afresh.
+    static void onMoved(pa_stream* s, void*) {
+        if (pa_operation* o = pulse::api().pa_stream_update_timing_info(s, nullptr, nullptr))
+            pulse::api().pa_operation_unref(o);
+    }
+
     static void onUnderflow(pa_stream*, void* self) {
         ++static_cast<PulseDevice*>(self)->underruns_;
     }
@@ -168,6 +182,7 @@ private:
         }
         p.pa_stream_set_state_callback(stream_, &PulseDevice::onStream, this);
         p.pa_stream_set_underflow_callback(stream_, &PulseDevice::onUnderflow, this);
+        p.pa_stream_set_moved_callback(stream_, &PulseDevice::onMoved, this);
         pa_buffer_attr attr{};
         attr.maxlength = static_cast<uint32_t>(-1);
         attr.tlength = kTargetBytes;

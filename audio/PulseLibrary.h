@@ -30,6 +30,7 @@
     X(pa_stream_set_state_callback)     \
     X(pa_stream_set_write_callback)     \
     X(pa_stream_set_underflow_callback) \
+    X(pa_stream_set_moved_callback)     \
     X(pa_stream_writable_size)          \
     X(pa_stream_write)                  \
     X(pa_stream_get_time)               \

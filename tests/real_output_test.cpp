@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include <fcntl.h>
@@ -21,6 +22,8 @@
 
 #include "audio/AudioOutput.h"
 #include "audio/WaveMixer.h"
+
+#include "WaitFor.h"
 
 // The whole stack: a layer plays through the mixer's device object and the
 // ALSA output into a private PulseAudio server, whose null sink monitor is
@@ -58,12 +61,12 @@ QByteArray toneWav(double hz, int frames) {
     return wavOf(samples);
 }
 
-// parec writing the null sink's monitor into a pipe. Started with a plain
-// fork: a vfork-style spawn would run the child on the parent's memory and
-// confuse ThreadSanitizer.
+// parec writing a sink's monitor into a pipe. Started with a plain fork: a
+// vfork-style spawn would run the child on the parent's memory and confuse
+// ThreadSanitizer.
 class Recorder {
 public:
-    Recorder() {
+    explicit Recorder(const char* source = "null.monitor") {
         int fds[2];
         if (pipe(fds) != 0)
             return;
@@ -72,8 +75,8 @@ public:
             dup2(fds[1], STDOUT_FILENO);
             close(fds[0]);
             close(fds[1]);
-            execlp("parec", "parec", "-d", "null.monitor", "--raw", "--format=s16le",
-                   "--rate=44100", "--channels=2", "--latency-msec=20", nullptr);
+            execlp("parec", "parec", "-d", source, "--raw", "--format=s16le", "--rate=44100",
+                   "--channels=2", "--latency-msec=20", nullptr);
             _exit(127);
         }
         close(fds[1]);
@@ -413,5 +416,123 @@ TEST(RealOutput, AChangeToOneSoundLeavesTheBaseUntouched) {
     // The other sounds were heard on the right.
     EXPECT_TRUE(
         std::any_of(heard.right.begin(), heard.right.end(), [](int16_t s) { return s != 0; }));
+    UnloadDirectSoundLibrary();
+}
+
+namespace {
+
+// A command's standard output; none when it fails (a plain fork, like the
+// recorder's).
+std::optional<QByteArray> outputOf(std::vector<const char*> args) {
+    int fds[2];
+    if (pipe(fds) != 0)
+        return std::nullopt;
+    args.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], STDOUT_FILENO);
+        close(fds[0]);
+        close(fds[1]);
+        execvp(args[0], const_cast<char* const*>(args.data()));
+        _exit(127);
+    }
+    close(fds[1]);
+    QByteArray out;
+    char chunk[256];
+    for (ssize_t n; (n = ::read(fds[0], chunk, sizeof chunk)) > 0;)
+        out.append(chunk, n);
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    return out;
+}
+
+// A second null sink on the test's server while it lives; the first is the
+// default again afterwards.
+class SecondSink {
+public:
+    SecondSink()
+        : module_(outputOf({"pactl", "load-module", "module-null-sink", "sink_name=second",
+                            "rate=44100"})
+                      .value_or(QByteArray())
+                      .trimmed()) {}
+    ~SecondSink() {
+        outputOf({"pactl", "set-default-sink", "null"});
+        if (loaded())
+            outputOf({"pactl", "unload-module", module_.constData()});
+    }
+    bool loaded() const { return !module_.isEmpty(); }
+
+private:
+    QByteArray module_;
+};
+
+// The sink a tenth of a second at a time, from now on: the tone, within two
+// seconds, then in every tenth for three seconds.
+void expectToneFrom(Recorder& parec) {
+    constexpr int kWindow = kRate / 10;
+    QByteArray recorded;
+    int windows = 0;
+    int firstHeard = -1;
+    std::vector<int> silent;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (windows < firstHeard + 30 || firstHeard < 0) {
+        if (std::chrono::steady_clock::now() > deadline)
+            break;
+        recorded += parec.read(100);
+        while (recorded.size() >= kWindow * 4) {
+            std::vector<int16_t> frames(2 * kWindow);
+            std::memcpy(frames.data(), recorded.constData(), kWindow * 4);
+            recorded.remove(0, kWindow * 4);
+            const bool heard = amplitudeAt(frames.data(), 0, 1000, kWindow) > 0.4;
+            if (heard && firstHeard < 0)
+                firstHeard = windows;
+            else if (!heard && firstHeard >= 0)
+                silent.push_back(windows);
+            ++windows;
+        }
+    }
+    ASSERT_GE(firstHeard, 0);
+    // Within two seconds of sound on the new sink.
+    EXPECT_LE(firstHeard, 20);
+    EXPECT_TRUE(silent.empty()) << "first silent tenth " << silent.front() << " of " << windows;
+}
+
+}  // namespace
+
+// The default sink changes while a loop plays, or as it starts: the sound
+// moves to the new one by itself, at once, and goes on there.
+TEST(RealOutput, FollowsTheDefaultSink) {
+    int argc = 1;
+    char name[] = "real_output_test";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    LoadDirectSoundLibrary();
+    AudioOutput& output = AudioOutput::instance();
+    output.setIdleTimeout(std::chrono::milliseconds(200));
+    QTemporaryDir dir;
+    QFile file(dir.filePath("tone.wav"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(toneWav(1000, kRate / 2));
+    file.close();
+    RealLayer tone(file.fileName());
+
+    for (const uint64_t playedBefore : {uint64_t{0}, uint64_t{kRate / 2}}) {
+        SCOPED_TRACE(playedBefore);
+        SecondSink second;
+        ASSERT_TRUE(second.loaded());
+        tone.layer.PlayLooped();
+        ASSERT_TRUE(waitFor([&] { return output.deviceOpen(); }));
+        const uint64_t opened = output.heardFrame();
+        ASSERT_TRUE(waitFor([&] { return output.heardFrame() >= opened + playedBefore; }));
+        Recorder parec("second.monitor");
+        ASSERT_TRUE(parec.started());
+        ASSERT_TRUE(outputOf({"pactl", "set-default-sink", "second"}));
+        expectToneFrom(parec);
+        tone.layer.Stop();
+        ASSERT_TRUE(waitFor([&] { return !output.deviceOpen(); }));
+    }
     UnloadDirectSoundLibrary();
 }
