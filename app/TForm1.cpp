@@ -10,17 +10,16 @@
 #include "core/ErrorReport.h"
 #include "player/PlayerCore.h"
 
-TForm1::TForm1(QString programDir, QWidget* parent) : QWidget(parent) {
+TForm1::TForm1(PlayerCore& core, QWidget* parent) : QWidget(parent), Player(&core) {
     setupUi(this);
     setFixedSize(size());
-    setUpWindow(programDir);
+    setUpWindow(core.installDir());
 
     AutoOffChoices = new QButtonGroup(this);
     AutoOffChoices->setObjectName(QStringLiteral("AutoOffChoices"));
     for (QRadioButton* r : {RadioButton1, RadioButton2, RadioButton3, RadioButton4}) {
         AutoOffChoices->addButton(r);
     }
-    Player = new PlayerCore(std::move(programDir), this);
     createTrayIcon();
     connectCore();
     connectHandlers();
@@ -28,11 +27,6 @@ TForm1::TForm1(QString programDir, QWidget* parent) : QWidget(parent) {
     abfTrayIcon1->setVisible(true);
     Button11->setText(QStringLiteral("About"));
     runHandler([this] { Player->FormCreate(); });
-}
-
-TForm1::~TForm1() {
-    // The player's worker must stop before the window's parts go.
-    delete Player;
 }
 
 void TForm1::connectHandlers() {
@@ -112,7 +106,6 @@ void TForm1::connectCore() {
             [this](int size) { Label17->setText(QString::number(size)); });
     connect(Player, &PlayerCore::message, this, [](const QString& text) { showMessage(text); });
     connect(Player, &PlayerCore::minimizeRequested, this, &TForm1::MinimizeApplication);
-    connect(Player, &PlayerCore::terminated, this, [this] { Terminated = true; });
 }
 
 void TForm1::showOptions() {
@@ -153,10 +146,10 @@ void TForm1::CloseProg() {
 // Every way of closing the window goes through CloseProg, so that the settings
 // are written and the system volume is given back.
 void TForm1::closeEvent(QCloseEvent* event) {
-    if (!Terminated) {
+    if (!isTerminated()) {
         runHandler([this] { CloseProg(); });
     }
-    if (Terminated) {
+    if (isTerminated()) {
         event->accept();
     } else {
         event->ignore();

@@ -23,15 +23,13 @@ class TForm1 : public QWidget, private Ui::TForm1 {
     Q_OBJECT
 
 public:
-    // `programDir` is the folder of the data files and the settings, and of
-    // the music, help and icons (with a trailing '/'); empty means the
-    // executable's folder, or a private copy of its data (ProgramFolders.h).
-    explicit TForm1(QString programDir = {}, QWidget* parent = nullptr);
-    ~TForm1() override;
+    // Shows `core`, which must outlive the window, and runs its start-up
+    // (FormCreate) once the window follows it.
+    explicit TForm1(PlayerCore& core, QWidget* parent = nullptr);
 
     PlayerCore& core() { return *Player; }
     // The application was told to end (a close, or a failed start-up).
-    bool isTerminated() const { return Terminated; }
+    bool isTerminated() const { return Player->isTerminated(); }
 
     // Seconds of the scene scheduler, shortened in tests.
     void setSecondLength(std::chrono::microseconds length);
@@ -113,5 +111,4 @@ private:
     QAction* Close = nullptr;
     QButtonGroup* AutoOffChoices = nullptr;
     PlayerCore* Player = nullptr;
-    bool Terminated = false;
 };

@@ -12,6 +12,7 @@
 #include "app/SingleInstance.h"
 #include "app/TForm1.h"
 #include "audio/DSound.h"
+#include "player/PlayerCore.h"
 
 namespace {
 
@@ -46,10 +47,11 @@ int main(int argc, char* argv[]) {
         return 0;
     }
 
-    TForm1 form;
+    PlayerCore player;
+    TForm1 form(player);
     QObject::connect(&abfOneInstance1, &TabfOneInstance::comeForwardRequested, &form,
                      &TForm1::comeForward);
-    if (form.isTerminated()) {
+    if (player.isTerminated()) {
         return 0;
     }
     // A signal or the end of the desktop session closes through CloseProg as well.
@@ -57,12 +59,12 @@ int main(int argc, char* argv[]) {
     QObject::connect(app.get(), &QGuiApplication::commitDataRequest, &form,
                      [&form] { form.close(); });
     // Auto-play at start has taken the window into the tray (or the taskbar).
-    if (!form.core().startedHidden() && !form.isVisible()) {
+    if (!player.startedHidden() && !form.isVisible()) {
         form.show();
     }
     // Nothing on screen needs the media controls: they register on the bus
     // once the loop runs, after the window has been mapped.
     std::unique_ptr<Mpris> mediaControls;
-    QTimer::singleShot(0, &form, [&] { mediaControls = connectMediaControls(form.core(), form); });
+    QTimer::singleShot(0, &form, [&] { mediaControls = connectMediaControls(player, form); });
     return QApplication::exec();
 }

@@ -12,13 +12,13 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <memory>
 #include <vector>
 
 #include "app/MessageBox.h"
 #include "app/TForm1.h"
 #include "audio/AudioOutput.h"
 #include "audio/DSound.h"
+#include "player/PlayerCore.h"
 #include "player/SceneCatalogue.h"
 
 namespace {
@@ -76,13 +76,15 @@ int main(int argc, char** argv) {
     std::vector<double> startUp;
     for (int i = 0; i < rounds; ++i) {
         const auto start = Clock::now();
-        auto form = std::make_unique<TForm1>(program);
+        PlayerCore player(program);
+        TForm1 form(player);
         startUp.push_back(msSince(start));
-        form->CloseProg();
+        form.CloseProg();
     }
     std::printf("%-28s %8.2f ms\n", "form and start-up (median)", median(startUp));
 
-    TForm1 form(program);
+    PlayerCore player(program);
+    TForm1 form(player);
     for (unsigned scene = 1; scene <= 8; ++scene) {
         std::vector<double> times;
         for (int i = 0; i < rounds; ++i) {

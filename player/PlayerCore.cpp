@@ -63,7 +63,6 @@ PlayerCore::~PlayerCore() {
 
 void PlayerCore::Terminate() {
     Terminated = true;
-    emit terminated();
     QCoreApplication::exit(0);
 }
 

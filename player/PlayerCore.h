@@ -144,7 +144,6 @@ signals:
     void message(const QString& text);
     // Auto-play at start: the window goes into the tray before the scene starts.
     void minimizeRequested();
-    void terminated();
 
 private:
     // Tests and the measuring tools reach the components through it.

@@ -8,6 +8,7 @@
 
 #include "CoreOnCaptureSink.h"
 #include "FormControls.h"
+#include "PlayerWindow.h"
 #include "app/MessageBox.h"
 #include "app/TForm1.h"
 #include "core/SystemMessage.h"

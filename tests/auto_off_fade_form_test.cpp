@@ -9,6 +9,7 @@
 
 #include "FormControls.h"
 #include "FormOnCaptureSink.h"
+#include "PlayerWindow.h"
 #include "ProgramFolder.h"
 #include "QtTestApp.h"
 #include "app/MessageBox.h"
@@ -36,7 +37,7 @@ protected:
             return makeWave(FramesPerSecond, level, level);
         });
         writeFile(folder->file("Sonvire.INI"), "[sys]\nSelection=8\n");
-        form = std::make_unique<TForm1>(folder->path());
+        form = makeForm(folder->path());
         form->Button1Click();
         full = level();
         ASSERT_GT(full, 0.1);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "FormControls.h"
+#include "PlayerWindow.h"
 #include "ProgramFolder.h"
 #include "QtTestApp.h"
 #include "app/MessageBox.h"
@@ -51,7 +52,7 @@ protected:
     void SetUp() override {
         setMessageHandler([](const QString&) {});
         setSystemMessageHandler([](const QString&, const QString&, MessageIcon) {});
-        form = std::make_unique<TForm1>(folder.path());
+        form = makeForm(folder.path());
     }
     void TearDown() override {
         form.reset();

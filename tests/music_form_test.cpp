@@ -20,6 +20,7 @@
 #include "FormControls.h"
 #include "MediaTestFiles.h"
 #include "Pieces.h"
+#include "PlayerWindow.h"
 #include "ProgramFolder.h"
 #include "QtTestApp.h"
 #include "app/MessageBox.h"
@@ -120,7 +121,7 @@ protected:
     // The player with its window.
     void start(const QByteArray& ini = {}) {
         writeSettings(ini);
-        form = std::make_unique<TForm1>(folder.path());
+        form = makeForm(folder.path());
         follow(form->core());
     }
     // The player core alone: no window, tray or lock.

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "FormControls.h"
+#include "PlayerWindow.h"
 #include "ProgramFolder.h"
 #include "QtTestApp.h"
 #include "app/MessageBox.h"
@@ -32,7 +33,7 @@ protected:
         setSystemMessageHandler(
             [this](const QString&, const QString& text, MessageIcon) { errors << text; });
         writeFile(folder.file("Sonvire.INI"), "[sys]\nVol2=80\nVol3=10\n");
-        form = std::make_unique<TForm1>(folder.path());
+        form = makeForm(folder.path());
     }
     void TearDown() override {
         form.reset();

@@ -71,7 +71,7 @@ TEST_F(Soak, RandomActionsLeaveNoErrorNoSoundAfterStopAndNoGrowth) {
     writeFile(folder.file("Music/a.wav"), makeWave(2205));
     writeFile(folder.file("Music/b.wav"), makeWave(4410));
     writeFile(folder.file("Sonvire.INI"), "[sys]\nSelection=1\n");
-    form = std::make_unique<TForm1>(folder.path());
+    form = makeForm(folder.path());
     control<TabfTrayIcon>(*form, "abfTrayIcon1")->setTrayAvailableCheck([] { return true; });
     form->setSecondLength(std::chrono::microseconds(200));
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "FormControls.h"
+#include "PlayerWindow.h"
 #include "ProgramFolder.h"
 #include "QtTestApp.h"
 #include "app/MessageBox.h"
@@ -35,7 +36,7 @@ protected:
         setMessageHandler(nullptr);
         setSystemMessageHandler(nullptr);
     }
-    void start() { form = std::make_unique<TForm1>(folder.path()); }
+    void start() { form = makeForm(folder.path()); }
     QString ini() const { return folder.file("Sonvire.INI"); }
 
     ProgramFolder folder;

@@ -50,7 +50,7 @@ protected:
         QDir(folder.path()).mkpath(QStringLiteral("Music"));
         writeFile(folder.file("Music/a.wav"), makeWave(4 * 44100));
         writeFile(folder.file("Sonvire.INI"), settings);
-        form = std::make_unique<TForm1>(folder.path());
+        form = makeForm(folder.path());
         // From here on the test says whether there is a tray.
         control<TabfTrayIcon>(*form, "abfTrayIcon1")->setTrayAvailableCheck([this] {
             return trayAvailable;

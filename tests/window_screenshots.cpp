@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "FormControls.h"
+#include "PlayerWindow.h"
 #include "app/MessageBox.h"
 #include "app/TForm1.h"
 #include "app/widgets/TrayMenu.h"
@@ -69,7 +70,7 @@ int main(int argc, char* argv[]) {
     setSystemMessageHandler([](const QString&, const QString& text, MessageIcon) {
         std::printf("system message: %s\n", qPrintable(text));
     });
-    TForm1 form(folder.path() + QLatin1Char('/'));
+    PlayerWindow form(folder.path() + QLatin1Char('/'));
     form.show();
     constexpr int margin = 6;
     bool ok = save(&form, out + QStringLiteral("main-idle.png"), margin);

@@ -16,6 +16,7 @@
 
 #include "FormControls.h"
 #include "MouseDrag.h"
+#include "PlayerWindow.h"
 #include "ProgramFolder.h"
 #include "QtTestApp.h"
 #include "app/MessageBox.h"
@@ -36,7 +37,7 @@ protected:
     void SetUp() override {
         setMessageHandler([this](const QString& text) { messages << text; });
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &urls, "open");
-        form = std::make_unique<TForm1>(folder.path());
+        form = makeForm(folder.path());
     }
     void TearDown() override {
         form.reset();

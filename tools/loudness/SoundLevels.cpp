@@ -14,7 +14,7 @@
 // usage: sound_levels <program folder> [wav folder]
 // Prints a table; exits 1 when a check fails. With a wav folder it also
 // writes each piece, as the player renders it, to a WAV file.
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -31,11 +31,10 @@
 #include <vector>
 
 #include "Loudness.h"
-#include "app/MessageBox.h"
-#include "app/TForm1.h"
 #include "audio/AudioOutput.h"
 #include "audio/DSound.h"
 #include "audio/WaveMixer.h"
+#include "core/ErrorReport.h"
 #include "core/SystemMessage.h"
 #include "media/MediaPlayer.h"
 #include "player/PlayerCoreSeam.h"
@@ -116,7 +115,7 @@ struct Bed {
     double peak = 0;
 };
 
-// Plays a layer of the form on its own, as the scene set it up (volume, pan
+// Plays a layer of the player on its own, as the scene set it up (volume, pan
 // 0), and measures it: a base layer over one whole turn of its loop, an event
 // from its start until it has fallen silent.
 loudness::Measure playLayer(TSoundBuffer& layer, bool looped) {
@@ -137,24 +136,24 @@ loudness::Measure playLayer(TSoundBuffer& layer, bool looped) {
 }
 
 std::vector<Bed> checkScenes(const QString& programDir) {
-    // The form works on a copy of the data files: loading rewrites their headers.
+    // The player works on a copy of the data files: loading rewrites their headers.
     QTemporaryDir copy;
     QDir(copy.path()).mkpath(QStringLiteral("DATA"));
     for (const char* name : DataFileNames) {
         QFile::copy(programDir + QLatin1Char('/') + QString::fromUtf8(name),
                     copy.filePath(QString::fromUtf8(name)));
     }
-    setMessageHandler([](const QString&) {});
-    TForm1 form(copy.path() + QLatin1Char('/'));
-    const PlayerCoreSeam player(form.core());
-    TSoundBuffer* layers[] = {player.SoundBuffer1, player.SoundBuffer2, player.SoundBuffer3,
-                              player.SoundBuffer4};
+    PlayerCore player(copy.path() + QLatin1Char('/'));
+    runHandler([&] { player.FormCreate(); });
+    const PlayerCoreSeam parts(player);
+    TSoundBuffer* layers[] = {parts.SoundBuffer1, parts.SoundBuffer2, parts.SoundBuffer3,
+                              parts.SoundBuffer4};
     std::vector<Bed> beds;
     std::printf("%-20s %-9s %9s %9s %9s %9s %9s %9s\n", "scene", "layer", "integr.", "median",
                 "loudest", "over bed", "peak", "file pk");
     for (unsigned scene = 1; scene <= 8; ++scene) {
         const SceneDefinition& def = SceneCatalogue[scene - 1];
-        form.SelectSound(scene);
+        player.SelectSound(scene);
         Bed bed;
         bed.measure = playLayer(*layers[0], true);
         bed.peak = bed.measure.peak;
@@ -182,7 +181,6 @@ std::vector<Bed> checkScenes(const QString& programDir) {
         }
         beds.push_back(bed);
     }
-    setMessageHandler(nullptr);
     const auto [quietest, loudest] = std::minmax_element(
         beds.begin(), beds.end(),
         [](const Bed& a, const Bed& b) { return a.measure.integrated < b.measure.integrated; });
@@ -258,12 +256,7 @@ void checkMusic(const QString& programDir, const QString& wavDir, double medianB
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // A runtime folder of its own: a running player must not make this
-    // measurement's form a second copy that ends at once.
-    QTemporaryDir runtime;
-    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: sound_levels <program folder> [wav folder]\n");
         return 2;
