@@ -131,10 +131,6 @@ void TForm1::showOptions() {
     AutoOffChoices->setExclusive(true);
 }
 
-void TForm1::setSecondLength(std::chrono::microseconds length) {
-    Player->setSecondLength(length);
-}
-
 void TForm1::SelectSound(unsigned scene) {
     Player->SelectSound(scene);
 }

@@ -5,7 +5,6 @@
 #include <QWidget>
 
 #include <array>
-#include <chrono>
 
 #include "player/PlayerCore.h"
 #include "ui_TForm1.h"
@@ -30,9 +29,6 @@ public:
     PlayerCore& core() { return *Player; }
     // The application was told to end (a close, or a failed start-up).
     bool isTerminated() const { return Player->isTerminated(); }
-
-    // Seconds of the scene scheduler, shortened in tests.
-    void setSecondLength(std::chrono::microseconds length);
 
     // The core's steps that the window's keys and the tray reach.
     void SelectSound(unsigned scene);

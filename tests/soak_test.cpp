@@ -73,7 +73,7 @@ TEST_F(Soak, RandomActionsLeaveNoErrorNoSoundAfterStopAndNoGrowth) {
     writeFile(folder.file("Sonvire.INI"), "[sys]\nSelection=1\n");
     form = makeForm(folder.path());
     control<TabfTrayIcon>(*form, "abfTrayIcon1")->setTrayAvailableCheck([] { return true; });
-    form->setSecondLength(std::chrono::microseconds(200));
+    form->core().setSecondLength(std::chrono::microseconds(200));
 
     std::mt19937 random(20261213);
     const std::vector<std::function<void()>> steps = {
