@@ -29,27 +29,16 @@ bool loadOnce() {
 }
 
 bool load(const char* soname) {
-    unload();
-    handle = library::open(soname);
-    if (!handle)
-        return false;
-    bool complete = true;
-#define VERDANEL_PULSE_RESOLVE(name) complete &= library::resolve(handle, #name, table.name);
-    VERDANEL_PULSE_FUNCTIONS(VERDANEL_PULSE_RESOLVE)
-#undef VERDANEL_PULSE_RESOLVE
-    if (!complete) {
-        unload();
-        return false;
-    }
-    ready.store(true, std::memory_order_release);
-    return true;
+    ready.store(false, std::memory_order_release);
+    const bool complete = library::loadAll(soname, handle, table,
+                                           VERDANEL_LIBRARY_RESOLVER(VERDANEL_PULSE_FUNCTIONS));
+    ready.store(complete, std::memory_order_release);
+    return complete;
 }
 
 void unload() {
     ready.store(false, std::memory_order_release);
-    table = Api{};
-    library::close(handle);
-    handle = nullptr;
+    library::unloadAll(handle, table);
 }
 
 }  // namespace pulse
