@@ -56,13 +56,8 @@ VoiceId Mixer::addVoice(std::shared_ptr<const SampleMemory> memory, const Segmen
             return kNoVoice;
         id = freeVoices_.back();
         freeVoices_.pop_back();
-        Command c;
-        c.kind = Kind::AddVoice;
-        c.id = id;
-        c.memory = memory.get();
-        c.segment = segment;
+        push({.kind = Kind::AddVoice, .id = id, .memory = memory.get(), .segment = segment});
         voiceOwners_[id] = std::move(memory);
-        push(c);
     }
     if (segment.playing && notify_)
         notify_();
@@ -74,12 +69,7 @@ void Mixer::setVoice(VoiceId id, const Segment& segment, bool starts) {
         return;
     {
         std::lock_guard guard(control_);
-        Command c;
-        c.kind = Kind::SetVoice;
-        c.id = id;
-        c.flag = starts;
-        c.segment = segment;
-        push(c);
+        push({.kind = Kind::SetVoice, .flag = starts, .id = id, .segment = segment});
     }
     if (notify_)
         notify_();
@@ -90,11 +80,7 @@ void Mixer::removeVoice(VoiceId id) {
         return;
     {
         std::lock_guard guard(control_);
-        Command c;
-        c.kind = Kind::RemoveVoice;
-        c.id = id;
-        c.at = changeFrame();
-        push(c);
+        push({.kind = Kind::RemoveVoice, .id = id, .at = changeFrame()});
         garbage_.emplace_back(pushed_, std::move(voiceOwners_[id]));
         freeVoices_.push_back(id);
     }
@@ -117,13 +103,11 @@ void Mixer::attach(std::shared_ptr<StreamSource> stream) {
                 slot = i;
         if (slot == kMaxStreams)
             return;
-        Command c;
-        c.kind = Kind::Attach;
-        c.id = static_cast<uint32_t>(slot);
-        c.at = changeFrame();
-        c.stream = stream.get();
+        push({.kind = Kind::Attach,
+              .id = static_cast<uint32_t>(slot),
+              .at = changeFrame(),
+              .stream = stream.get()});
         streamOwners_[slot] = std::move(stream);
-        push(c);
     }
     if (notify_)
         notify_();
@@ -135,12 +119,10 @@ void Mixer::detach(const std::shared_ptr<StreamSource>& stream, bool cut) {
         const auto it = std::find(streamOwners_.begin(), streamOwners_.end(), stream);
         if (it == streamOwners_.end())
             return;
-        Command c;
-        c.kind = Kind::Detach;
-        c.id = static_cast<uint32_t>(it - streamOwners_.begin());
-        c.at = changeFrame();
-        c.flag = cut;
-        push(c);
+        push({.kind = Kind::Detach,
+              .flag = cut,
+              .id = static_cast<uint32_t>(it - streamOwners_.begin()),
+              .at = changeFrame()});
         garbage_.emplace_back(pushed_, std::move(*it));
     }
     if (notify_)
@@ -152,10 +134,7 @@ void Mixer::setMasterGain(float gain, uint32_t rampFrames) {
         std::lock_guard guard(control_);
         const uint64_t at = changeFrame();
         master_ = {at, master_.at(at), gain, rampFrames};
-        Command c;
-        c.kind = Kind::Master;
-        c.master = master_;
-        push(c);
+        push({.kind = Kind::Master, .master = master_});
     }
     if (notify_)
         notify_();

@@ -100,8 +100,8 @@ private:
         uint64_t at = 0;
         const SampleMemory* memory = nullptr;
         StreamSource* stream = nullptr;
-        Segment segment;
-        MasterSegment master;
+        Segment segment{};
+        MasterSegment master{};
     };
     struct VoiceSlot {
         const SampleMemory* memory = nullptr;
