@@ -8,6 +8,8 @@
 # OUTPUT_FILE (default build/bench/whole_program.txt).
 # BENCH_SECONDS (default 60) is the length of each CPU measurement,
 # BENCH_STRESS_SECONDS (default 600) that of the run under load.
+# BENCH_PARTS (default all) picks parts by name: cpu idle startup latency
+# toggles stress mixer, e.g. BENCH_PARTS="latency toggles".
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD:-$root/build}
@@ -18,6 +20,8 @@ fi
 out=$1
 secs=${BENCH_SECONDS:-60}
 stress_secs=${BENCH_STRESS_SECONDS:-600}
+parts=" ${BENCH_PARTS:-all} "
+part() { [[ $parts == *" all "* || $parts == *" $1 "* ]]; }
 # The drivers of the whole-program tests: clicks, windows, the sink's recording.
 source "$root/tests/e2e/lib.sh" "$build" "$build/tests/audio_probe"
 table=$work/table
@@ -71,6 +75,7 @@ cp "$midi" "$work/midi/"
 
 # CPU and memory while playing, side by side.
 hidden='[sys]\nSelection=1\nAutoPlay=On\nMusic=Off\n'
+if part cpu; then
 program_with "$hidden"
 measure "verdanel: scene 1, hidden, no music" "$pid"
 AUDIODRIVER=alsa play -q "$base" repeat 10000 >/dev/null 2>&1 &
@@ -83,8 +88,10 @@ started+=("$!")
 measure "mpv: $(basename "$mp3") alone, looped" "$!"
 program_with "[sys]\nSelection=1\nAutoPlay=On\nMusic=On\nDefaultMusic=Off\nCustomMusic=On\nMusicPath=$work/midi\n"
 measure "verdanel: scene 1 + $(basename "$midi"), hidden" "$pid"
+fi
 
 # Idle: the window shown, nothing playing.
+if part idle; then
 program_with '[sys]\nSelection=1\nMusic=Off\n'
 wait_until 30 has_main_window
 sleep 3
@@ -94,6 +101,7 @@ c1=$(cpu_of "$pid") w1=$(switches_of "$pid")
 row "verdanel: idle, window shown" "$(awk -v a="$c0" -v b="$c1" -v s="$secs" 'BEGIN { printf "%6.2f CPU s/min", (b - a) * 60 / s }')   $(awk -v a="$w0" -v b="$w1" -v s="$secs" 'BEGIN { printf "%.1f", (b - a) / s }') wake-ups/s   $(streams_of "$pid") audio streams open"
 kill -TERM "$pid"
 wait "$pid" 2>/dev/null || true
+fi
 
 # Start-up to the window shown (the scene is loaded before it shows), timed
 # by window_probe: from just before the program is spawned to the MapNotify
@@ -102,6 +110,7 @@ wait "$pid" 2>/dev/null || true
 # every millisecond: late by up to the longest step between two reads, which
 # is reported). The processor time the program had used by the map varies far
 # less than the times on a shared, loaded machine.
+if part startup; then
 mapped_ms=() drawn_ms=() draw_steps=() cpu_ms=()
 program_with '[sys]\nSelection=1\nMusic=Off\n'
 kill -TERM "$pid"
@@ -128,10 +137,12 @@ spread() {
 row "start-up to window mapped, scene loaded" "$(spread "${mapped_ms[@]}")"
 row "start-up to its first frame drawn" "$(spread "${drawn_ms[@]}"), read every $(printf '%s\n' "${draw_steps[@]}" | sort -n | tail -1) ms at most"
 row "CPU used by start-up up to the map" "$(spread "${cpu_ms[@]}")"
+fi
 
 # Start, scene switch and Stop as heard at the sink: from the click to the
 # first sound, to the end of the first 93 ms stretch that sounds more like the
 # new scene than the old, and to silence. Five of each; the median.
+if part latency; then
 record_start
 start_program
 wait_until 30 has_main_window
@@ -154,10 +165,12 @@ row "Stop to silence at the sink" "$(heard "${stops[@]}")"
 click CloseButton
 wait_exit
 record_stop
+fi
 
 # The music turned on and off 100 times while scene 1 plays: the base must
 # never fall silent (the output writes over what is queued instead of
 # throwing it away).
+if part toggles; then
 program_with "[sys]\nSelection=1\nMusic=Off\nDefaultMusic=Off\nCustomMusic=On\nMusicPath=$work/mp3\n"
 wait_until 30 has_main_window
 rm -f "$rec"
@@ -174,6 +187,7 @@ row "music on/off 100 times over scene 1" "$("$probe" gaps "$rec" "$mark" 2) sil
 click Button1 CloseButton
 wait_exit
 record_stop
+fi
 
 # Dropouts: a scene plays for $stress_secs while stress-ng keeps both cores
 # busy; every run of 2 ms or more of digital silence in the recording is a
@@ -197,16 +211,20 @@ dropouts() {
     kill -TERM "$p"
     wait "$p" 2>/dev/null || true
 }
+if part stress; then
 program_with "$hidden"
 dropouts "scene 1" "$pid"
 AUDIODRIVER=alsa play -q "$base" repeat 10000 >/dev/null 2>&1 &
 started+=("$!")
 dropouts "play (sox), scene 1's base" "$!"
+fi
 
 # The mixer offline: four voices, one of them resampled.
+if part mixer; then
 "$build/bench/mixer_bench" --benchmark_format=csv 2>/dev/null |
     awk -F, '/^"?mixFourVoices/ { for (i = 1; i <= NF; i++) if ($i ~ /^[0-9.e+]+$/) last = $i; gsub(/"/, "", $1); printf "%-46s %.0fx real time\n", "mixer, " $1, last }' |
     tee -a "$table"
+fi
 
 mkdir -p "$(dirname "$out")"
 cp "$table" "$out"
