@@ -141,15 +141,19 @@ fi
 
 # Start, scene switch and Stop as heard at the sink: from the click to the
 # first sound, to the end of the first 93 ms stretch that sounds more like the
-# new scene than the old, and to silence. Five of each; the median.
+# new scene than the old, and to silence. Five of each (BENCH_LATENCY_RUNS);
+# the median. The click counts from just before xdotool starts, so the tool's
+# own start-up (tens of milliseconds on a loaded machine) is included.
 if part latency; then
+make_program_folder
+printf '[sys]\nSelection=1\nMusic=Off\n' >"$prog/Sonvire.INI"
 record_start
 start_program
 wait_until 30 has_main_window
 heard() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { printf "median %.0f ms of %d (max %.0f)", v[int((NR + 1) / 2)], NR, v[NR] }'; }
 ms_after() { awk -v a="$1" -v m="$2" 'BEGIN { printf "%.0f", (a - m) * 1000 }'; }
 starts=() switches=() stops=()
-for i in 1 2 3 4 5; do
+for i in $(seq "${BENCH_LATENCY_RUNS:-5}"); do
     mark=$(now); click Button1; record_until "$(later 2)"
     starts+=("$(ms_after "$(probe onset "$mark" -60)" "$mark")")
     # Heartbeat and stream by turns: the switch stops one and starts the other.
