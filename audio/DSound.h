@@ -168,6 +168,13 @@ public:
 
     virtual HRESULT CreateSoundBuffer(const DSBUFFERDESC* desc, DirectSoundBufferPtr* buffer,
                                       void* outer) = 0;
+    // A secondary buffer over sound already in memory: it plays the
+    // desc->dwBufferBytes bytes at `samples`, which `owner` keeps alive, where
+    // they lie, without copying them. They are never written: the buffer's
+    // first Lock gives it a copy of its own.
+    virtual HRESULT CreateSoundBufferOver(const DSBUFFERDESC* desc,
+                                          std::shared_ptr<const void> owner, const uint8_t* samples,
+                                          DirectSoundBufferPtr* buffer) = 0;
     virtual HRESULT GetCaps(DSCAPS* caps) = 0;
     virtual HRESULT DuplicateSoundBuffer(const DirectSoundBufferPtr& original,
                                          DirectSoundBufferPtr* duplicate) = 0;

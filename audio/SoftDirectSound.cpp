@@ -13,6 +13,13 @@ namespace {
 constexpr uint32_t kMinBufferBytes = 4;
 constexpr uint32_t kMaxBufferBytes = 0x0FFFFFFF;
 
+HRESULT checkSecondary(const DSBUFFERDESC& desc) {
+    if (!desc.lpwfxFormat || desc.dwBufferBytes < kMinBufferBytes ||
+        desc.dwBufferBytes > kMaxBufferBytes)
+        return DSERR_INVALIDPARAM;
+    return checkFormat(*desc.lpwfxFormat);
+}
+
 class Device : public IDirectSound {
 public:
     HRESULT CreateSoundBuffer(const DSBUFFERDESC* desc, DirectSoundBufferPtr* buffer,
@@ -28,17 +35,29 @@ public:
             *buffer = std::make_shared<PrimaryBuffer>(level_);
             return DS_OK;
         }
-        if (!desc->lpwfxFormat || desc->dwBufferBytes < kMinBufferBytes ||
-            desc->dwBufferBytes > kMaxBufferBytes)
-            return DSERR_INVALIDPARAM;
-        const HRESULT format = checkFormat(*desc->lpwfxFormat);
-        if (format != DS_OK)
-            return format;
+        const HRESULT checked = checkSecondary(*desc);
+        if (checked != DS_OK)
+            return checked;
         try {
             *buffer = std::make_shared<SecondaryBuffer>(*desc->lpwfxFormat, desc->dwBufferBytes);
         } catch (const std::bad_alloc&) {
             return DSERR_OUTOFMEMORY;
         }
+        return DS_OK;
+    }
+
+    HRESULT CreateSoundBufferOver(const DSBUFFERDESC* desc, std::shared_ptr<const void> owner,
+                                  const uint8_t* samples, DirectSoundBufferPtr* buffer) override {
+        if (!desc || !buffer || desc->dwSize != DSBUFFERDESC_SIZE)
+            return DSERR_INVALIDPARAM;
+        buffer->reset();
+        if ((desc->dwFlags & DSBCAPS_PRIMARYBUFFER) || !samples || !owner)
+            return DSERR_INVALIDPARAM;
+        const HRESULT checked = checkSecondary(*desc);
+        if (checked != DS_OK)
+            return checked;
+        *buffer = std::make_shared<SecondaryBuffer>(*desc->lpwfxFormat, std::move(owner), samples,
+                                                    desc->dwBufferBytes);
         return DS_OK;
     }
 
@@ -63,7 +82,7 @@ public:
         duplicate->reset();
         if (!original)
             return DSERR_INVALIDPARAM;
-        const auto* source = dynamic_cast<const SecondaryBuffer*>(original.get());
+        auto* source = dynamic_cast<SecondaryBuffer*>(original.get());
         if (!source)
             return DSERR_INVALIDCALL;
         *duplicate = std::make_shared<SecondaryBuffer>(*source);

@@ -19,6 +19,17 @@ mixer::Mixer& theMixer() {
 
 using Guard = std::lock_guard<std::mutex>;
 
+std::shared_ptr<const mixer::SampleMemory> memoryOver(std::shared_ptr<const void> owner,
+                                                      const uint8_t* data, uint32_t bytes,
+                                                      mixer::PcmLayout layout) {
+    auto memory = std::make_shared<mixer::SampleMemory>();
+    memory->owner = std::move(owner);
+    memory->data = data;
+    memory->bytes = bytes;
+    memory->layout = layout;
+    return memory;
+}
+
 }  // namespace
 
 HRESULT checkFormat(const WAVEFORMATEX& format) {
@@ -29,26 +40,31 @@ HRESULT checkFormat(const WAVEFORMATEX& format) {
 }
 
 SecondaryBuffer::SecondaryBuffer(const WAVEFORMATEX& format, uint32_t bytes)
-    : bytes_(std::make_shared<std::vector<uint8_t>>(
-          bytes, static_cast<uint8_t>(format.wBitsPerSample == 8 ? 0x80 : 0))),
+    : size_(bytes),
       ownRate_(format.nSamplesPerSec),
+      bytes_(std::make_shared<std::vector<uint8_t>>(
+          bytes, static_cast<uint8_t>(format.wBitsPerSample == 8 ? 0x80 : 0))),
+      memory_(memoryOver(bytes_, bytes_->data(), bytes, layoutOf(format))),
       frequency_(format.nSamplesPerSec) {
-    auto memory = std::make_shared<mixer::SampleMemory>();
-    memory->owner = bytes_;
-    memory->data = bytes_->data();
-    memory->bytes = bytes;
-    memory->layout = layoutOf(format);
-    memory_ = std::move(memory);
     registerVoice();
 }
 
-SecondaryBuffer::SecondaryBuffer(const SecondaryBuffer& original)
-    : IDirectSoundBuffer(),
-      bytes_(original.bytes_),
-      memory_(original.memory_),
-      ownRate_(original.ownRate_) {
+SecondaryBuffer::SecondaryBuffer(const WAVEFORMATEX& format, std::shared_ptr<const void> owner,
+                                 const uint8_t* samples, uint32_t bytes)
+    : size_(bytes),
+      ownRate_(format.nSamplesPerSec),
+      memory_(memoryOver(std::move(owner), samples, bytes, layoutOf(format))),
+      frequency_(format.nSamplesPerSec) {
+    registerVoice();
+}
+
+SecondaryBuffer::SecondaryBuffer(SecondaryBuffer& original)
+    : IDirectSoundBuffer(), size_(original.size_), ownRate_(original.ownRate_) {
     {
         const Guard guard(original.mutex_);
+        original.ownMemory();
+        bytes_ = original.bytes_;
+        memory_ = original.memory_;
         volume_ = original.volume_;
         pan_ = original.pan_;
         frequency_ = original.frequency_;
@@ -65,6 +81,16 @@ void SecondaryBuffer::registerVoice() {
     segment_.step = mixer::stepFor(frequency_);
     setGains();
     segment_.start = theMixer().changeFrame();
+    voice_ = theMixer().addVoice(memory_, segment_);
+}
+
+void SecondaryBuffer::ownMemory() {
+    if (bytes_)
+        return;
+    bytes_ = std::make_shared<std::vector<uint8_t>>(memory_->data, memory_->data + size_);
+    segment_ = changing();
+    theMixer().removeVoice(voice_);
+    memory_ = memoryOver(bytes_, bytes_->data(), size_, memory_->layout);
     voice_ = theMixer().addVoice(memory_, segment_);
 }
 
@@ -92,11 +118,13 @@ void SecondaryBuffer::change(const mixer::Segment& next, bool wasPlaying) {
         theMixer().setVoice(voice_, next, !wasPlaying);
 }
 
+// Under mutex_.
 bool SecondaryBuffer::inMemory(const void* p, uint32_t bytes) const {
+    if (!bytes_)
+        return false;
     const auto* at = static_cast<const uint8_t*>(p);
     const uint8_t* begin = bytes_->data();
-    return at >= begin && at <= begin + bytes_->size() &&
-           bytes <= static_cast<size_t>(begin + bytes_->size() - at);
+    return at >= begin && at <= begin + size_ && bytes <= static_cast<size_t>(begin + size_ - at);
 }
 
 HRESULT SecondaryBuffer::GetStatus(uint32_t* status) {
@@ -110,7 +138,7 @@ HRESULT SecondaryBuffer::GetStatus(uint32_t* status) {
 
 HRESULT SecondaryBuffer::Lock(uint32_t offset, uint32_t bytes, void** audio1, uint32_t* audioBytes1,
                               void** audio2, uint32_t* audioBytes2, uint32_t flags) {
-    const auto size = static_cast<uint32_t>(bytes_->size());
+    const uint32_t size = size_;
     if (flags & DSBLOCK_FROMWRITECURSOR) {
         uint32_t play = 0;
         GetCurrentPosition(&play, &offset);
@@ -119,11 +147,17 @@ HRESULT SecondaryBuffer::Lock(uint32_t offset, uint32_t bytes, void** audio1, ui
         bytes = size;
     if (!audio1 || !audioBytes1 || offset >= size || bytes == 0 || bytes > size)
         return DSERR_INVALIDPARAM;
-    *audio1 = bytes_->data() + offset;
+    uint8_t* memory = nullptr;
+    {
+        const Guard guard(mutex_);
+        ownMemory();
+        memory = bytes_->data();
+    }
+    *audio1 = memory + offset;
     *audioBytes1 = std::min(bytes, size - offset);
     const uint32_t rest = bytes - *audioBytes1;
     if (audio2)
-        *audio2 = rest ? bytes_->data() : nullptr;
+        *audio2 = rest ? memory : nullptr;
     if (audioBytes2)
         *audioBytes2 = audio2 ? rest : 0;
     return DS_OK;
@@ -131,6 +165,7 @@ HRESULT SecondaryBuffer::Lock(uint32_t offset, uint32_t bytes, void** audio1, ui
 
 HRESULT SecondaryBuffer::Unlock(void* audio1, uint32_t audioBytes1, void* audio2,
                                 uint32_t audioBytes2) {
+    const Guard guard(mutex_);
     if (!audio1 || !inMemory(audio1, audioBytes1) || (audio2 && !inMemory(audio2, audioBytes2)))
         return DSERR_INVALIDPARAM;
     return DS_OK;
@@ -163,7 +198,7 @@ HRESULT SecondaryBuffer::Stop() {
 }
 
 HRESULT SecondaryBuffer::SetCurrentPosition(uint32_t newPosition) {
-    if (newPosition > bytes_->size())
+    if (newPosition > size_)
         return DSERR_INVALIDPARAM;
     const Guard guard(mutex_);
     mixer::Segment next = changing();
@@ -173,12 +208,11 @@ HRESULT SecondaryBuffer::SetCurrentPosition(uint32_t newPosition) {
 }
 
 HRESULT SecondaryBuffer::GetCurrentPosition(uint32_t* playCursor, uint32_t* writeCursor) {
-    uint64_t frame;
+    uint32_t bytes = 0;
     {
         const Guard guard(mutex_);
-        frame = heard().position >> 32;
+        bytes = static_cast<uint32_t>((heard().position >> 32) * memory_->layout.blockAlign);
     }
-    const auto bytes = static_cast<uint32_t>(frame * memory_->layout.blockAlign);
     if (playCursor)
         *playCursor = bytes;
     if (writeCursor)

@@ -21,9 +21,15 @@ HRESULT checkFormat(const WAVEFORMATEX& format);
 
 class SecondaryBuffer : public IDirectSoundBuffer {
 public:
+    // Memory of its own, silent until written.
     SecondaryBuffer(const WAVEFORMATEX& format, uint32_t bytes);
+    // Over `bytes` bytes at `samples`, kept alive by `owner`, played where they lie.
+    SecondaryBuffer(const WAVEFORMATEX& format, std::shared_ptr<const void> owner,
+                    const uint8_t* samples, uint32_t bytes);
     // A duplicate: the same memory, its own position, volume, pan and rate.
-    explicit SecondaryBuffer(const SecondaryBuffer& original);
+    // An original that plays borrowed samples takes a copy of its own first,
+    // so that what a Lock writes into one is heard in both.
+    explicit SecondaryBuffer(SecondaryBuffer& original);
     ~SecondaryBuffer() override;
 
     HRESULT GetStatus(uint32_t* status) override;
@@ -45,6 +51,9 @@ public:
 
 private:
     void registerVoice();
+    // Under mutex_: borrowed samples are copied into memory of the buffer's
+    // own, and the voice goes on over the copy.
+    void ownMemory();
     bool inMemory(const void* p, uint32_t bytes) const;
     // The voice as it will be from the first frame a change can reach.
     mixer::Segment changing() const;
@@ -55,11 +64,12 @@ private:
     void change(const mixer::Segment& next, bool wasPlaying);
     void setGains();
 
-    std::shared_ptr<std::vector<uint8_t>> bytes_;
-    std::shared_ptr<const mixer::SampleMemory> memory_;
+    uint32_t size_ = 0;
     uint32_t ownRate_ = 0;
+    mutable std::mutex mutex_;                     // the fields below
+    std::shared_ptr<std::vector<uint8_t>> bytes_;  // null while the samples are borrowed
+    std::shared_ptr<const mixer::SampleMemory> memory_;
     mixer::VoiceId voice_ = mixer::kNoVoice;
-    mutable std::mutex mutex_;  // the fields below
     mixer::Segment segment_;
     int32_t volume_ = 0;
     int32_t pan_ = 0;

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <thread>
 
 #include "audio/EngineLock.h"
@@ -196,22 +195,16 @@ void TSoundBuffer::EnsureBuffer() {
             bufferDesc_.dwFlags |= DSBCAPS_GLOBALFOCUS;
         bufferDesc_.dwBufferBytes = WaveSize();
         bufferDesc_.lpwfxFormat = &format;
-        HRESULT result = device->CreateSoundBuffer(&bufferDesc_, &bufferObject_, nullptr);
+        // The buffer plays the samples where the wave holds them: a minute of
+        // sound is not copied again.
+        const HRESULT result =
+            device->CreateSoundBufferOver(&bufferDesc_, WaveImage(), SampleData(), &bufferObject_);
         // The format lives on this stack frame only.
         bufferDesc_.lpwfxFormat = nullptr;
         if (result != DS_OK) {
             bufferObject_.reset();
             throw EWaveMixer(result);
         }
-        void *audio1 = nullptr, *audio2 = nullptr;
-        uint32_t bytes1 = 0, bytes2 = 0;
-        result = bufferObject_->Lock(0, WaveSize(), &audio1, &bytes1, &audio2, &bytes2, 0);
-        if (result != DS_OK) {
-            bufferObject_.reset();
-            throw EWaveMixer(result);
-        }
-        std::memcpy(audio1, SampleData(), WaveSize());
-        bufferObject_->Unlock(audio1, WaveSize(), nullptr, 0);
     }
     setVolume(volume_);
     setPanning(panning_);

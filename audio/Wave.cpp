@@ -6,6 +6,7 @@
 
 #include <span>
 
+#include "audio/FileImage.h"
 #include "audio/RiffReader.h"
 #include "audio/SystemSound.h"
 
@@ -32,10 +33,7 @@ void TWave::setWaveLoadFile(const QString& fileName) {
 
 void TWave::LoadFromFile(const QString& fileName) {
     ClearWave();
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw cannotOpenFile(fileName);
-    setImage(file.readAll());
+    setImage(readFileImage(fileName));
     ParseWave();
 }
 
@@ -48,7 +46,7 @@ void TWave::LoadFromResource(const QString& resourceName) {
     QFile resource(QStringLiteral(":/wave/") + resourceName);
     if (!plainName || !resource.open(QIODevice::ReadOnly))
         throw EResNotFound(QStringLiteral("Resource %1 not found").arg(resourceName));
-    setImage(resource.readAll());
+    setImage(std::make_shared<const QByteArray>(resource.readAll()));
     ParseWave();
 }
 
@@ -140,7 +138,7 @@ void TWave::ReadWaveData(QDataStream& stream) {
             throw EReadError(QStringLiteral("Stream read error"));
         }
     }
-    setImage(std::move(bytes));
+    setImage(std::make_shared<const QByteArray>(std::move(bytes)));
     ParseWave();
 }
 
@@ -152,8 +150,8 @@ void TWave::WriteWaveData(QDataStream& stream) const {
         stream.writeRawData(waveImage_->constData(), waveImageSize_);
 }
 
-void TWave::setImage(QByteArray bytes) {
+void TWave::setImage(std::shared_ptr<const QByteArray> image) {
     // The size is kept as the stored form's signed 32-bit count.
-    waveImageSize_ = static_cast<int32_t>(bytes.size());
-    waveImage_ = std::make_shared<const QByteArray>(std::move(bytes));
+    waveImageSize_ = static_cast<int32_t>(image->size());
+    waveImage_ = std::move(image);
 }

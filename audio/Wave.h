@@ -87,7 +87,7 @@ protected:
     const uint8_t* SampleData() const { return sampleData_; }
 
 private:
-    void setImage(QByteArray bytes);
+    void setImage(std::shared_ptr<const QByteArray> image);
 
     uint32_t spare32_ = 0;
     uint16_t spare16_ = 0;

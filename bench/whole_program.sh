@@ -141,9 +141,11 @@ fi
 
 # Start, scene switch and Stop as heard at the sink: from the click to the
 # first sound, to the end of the first 93 ms stretch that sounds more like the
-# new scene than the old, and to silence. Five of each (BENCH_LATENCY_RUNS);
-# the median. The click counts from just before xdotool starts, so the tool's
-# own start-up (tens of milliseconds on a loaded machine) is included.
+# new scene than the old (late by up to that stretch), to the new base's first
+# sample found in the recording, and to silence. Five of each
+# (BENCH_LATENCY_RUNS); the median. The click counts from just before xdotool
+# starts, so the tool's own start-up (tens of milliseconds on a loaded
+# machine) is included.
 if part latency; then
 make_program_folder
 printf '[sys]\nSelection=1\nMusic=Off\n' >"$prog/Sonvire.INI"
@@ -152,19 +154,23 @@ start_program
 wait_until 30 has_main_window
 heard() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { printf "median %.0f ms of %d (max %.0f)", v[int((NR + 1) / 2)], NR, v[NR] }'; }
 ms_after() { awk -v a="$1" -v m="$2" 'BEGIN { printf "%.0f", (a - m) * 1000 }'; }
-starts=() switches=() stops=()
+starts=() switches=() firsts=() stops=()
 for i in $(seq "${BENCH_LATENCY_RUNS:-5}"); do
     mark=$(now); click Button1; record_until "$(later 2)"
     starts+=("$(ms_after "$(probe onset "$mark" -60)" "$mark")")
     # Heartbeat and stream by turns: the switch stops one and starts the other.
-    mark=$(now); click "$( ((i % 2)) && echo Button9 || echo Button2)"; record_until "$(later 3)"
+    if ((i % 2)); then button=Button9 bed=C000.001; else button=Button2 bed=A000.001; fi
+    mark=$(now); click "$button"; record_until "$(later 3)"
     switched=$("$probe" switch "$rec" "$mark")
     [[ $switched != none ]] && switches+=("$(ms_after "$switched" "$mark")")
+    first=$("$probe" starts "$rec" "$mark" "$prog/DATA/$bed")
+    [[ $first != none ]] && firsts+=("$(ms_after "$first" "$mark")")
     mark=$(now); click Button1; record_until "$(later 2)"
     stops+=("$(ms_after "$(probe silence "$mark" -90)" "$mark")")
 done
 row "Start to sound at the sink" "$(heard "${starts[@]}")"
 row "scene switch to the new base audible" "$( ((${#switches[@]})) && heard "${switches[@]}" || echo "not recognised")"
+row "scene switch to the new base's first sample" "$( ((${#firsts[@]})) && heard "${firsts[@]}" || echo "not found")"
 row "Stop to silence at the sink" "$(heard "${stops[@]}")"
 click CloseButton
 wait_exit

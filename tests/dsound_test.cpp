@@ -8,6 +8,10 @@
 
 #include <QCoreApplication>
 
+#include <cstring>
+#include <memory>
+#include <vector>
+
 namespace {
 
 class DSoundTest : public DeviceOnCaptureSink {
@@ -176,6 +180,87 @@ TEST_F(DSoundTest, LockGivesTheMemoryInOneOrTwoRegions) {
     EXPECT_EQ(buffer->Lock(0, 1001, &a1, &n1, nullptr, nullptr, 0), DSERR_INVALIDPARAM);
     int elsewhere = 0;
     EXPECT_EQ(buffer->Unlock(&elsewhere, 4, nullptr, 0), DSERR_INVALIDPARAM);
+}
+
+TEST_F(DSoundTest, ABufferOverSamplesPlaysThemWhereTheyLieAndLocksACopyOfItsOwn) {
+    auto samples = std::make_shared<std::vector<int16_t>>(std::vector<int16_t>{1, 2, 3, 4});
+    const auto* at = reinterpret_cast<const uint8_t*>(samples->data());
+    const WAVEFORMATEX format = pcm(1, 16, 44100);
+    DSBUFFERDESC desc{DSBUFFERDESC_SIZE, 0xE2, 8, 0, &format};
+    DirectSoundBufferPtr buffer;
+    ASSERT_EQ(device->CreateSoundBufferOver(&desc, samples, at, &buffer), DS_OK);
+    const auto plays = [&](std::vector<int16_t> expected) {
+        buffer->SetCurrentPosition(0);
+        buffer->Play(0, 0, 0);
+        const std::vector<float> out = AudioOutput::instance().renderCapture(4);
+        for (size_t i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(out[2 * i], expected[i] / 32768.0f) << i;
+    };
+    (*samples)[0] = 500;  // not copied: the buffer plays what lies there now
+    plays({500, 2, 3, 4});
+
+    void *a1 = nullptr, *a2 = nullptr;
+    uint32_t n1 = 0, n2 = 0;
+    ASSERT_EQ(buffer->Lock(0, 8, &a1, &n1, &a2, &n2, 0), DS_OK);
+    ASSERT_NE(a1, static_cast<const void*>(at));
+    EXPECT_EQ(std::memcmp(a1, at, 8), 0);
+    static_cast<int16_t*>(a1)[1] = -7;
+    EXPECT_EQ(buffer->Unlock(a1, n1, nullptr, 0), DS_OK);
+    EXPECT_EQ(buffer->Unlock(samples->data(), 8, nullptr, 0), DSERR_INVALIDPARAM);
+    plays({500, -7, 3, 4});
+    EXPECT_EQ(*samples, (std::vector<int16_t>{500, 2, 3, 4}));
+}
+
+TEST_F(DSoundTest, ADuplicateOfABufferOverSamplesHearsWhatALockWrites) {
+    const auto samples = std::make_shared<const std::vector<int16_t>>(std::vector<int16_t>{1, 2});
+    const WAVEFORMATEX format = pcm(1, 16, 44100);
+    DSBUFFERDESC desc{DSBUFFERDESC_SIZE, 0xE2, 4, 0, &format};
+    DirectSoundBufferPtr original, duplicate;
+    ASSERT_EQ(device->CreateSoundBufferOver(
+                  &desc, samples, reinterpret_cast<const uint8_t*>(samples->data()), &original),
+              DS_OK);
+    ASSERT_EQ(device->DuplicateSoundBuffer(original, &duplicate), DS_OK);
+    void* a1 = nullptr;
+    uint32_t n1 = 0;
+    ASSERT_EQ(original->Lock(0, 4, &a1, &n1, nullptr, nullptr, 0), DS_OK);
+    static_cast<int16_t*>(a1)[0] = 900;
+    original->Unlock(a1, n1, nullptr, 0);
+    duplicate->Play(0, 0, 0);
+    const std::vector<float> out = AudioOutput::instance().renderCapture(2);
+    EXPECT_EQ(out[0], 900 / 32768.0f);
+    EXPECT_EQ(out[2], 2 / 32768.0f);
+    EXPECT_EQ(*samples, (std::vector<int16_t>{1, 2}));
+}
+
+TEST_F(DSoundTest, ABufferOverSamplesRefusesWhatABufferOfItsOwnRefuses) {
+    const auto samples = std::make_shared<const std::vector<uint8_t>>(4000);
+    const uint8_t* at = samples->data();
+    const WAVEFORMATEX good = pcm(2, 16, 44100);
+    const WAVEFORMATEX bad = pcm(2, 24, 44100);
+    const struct {
+        const char* name;
+        uint32_t flags;
+        uint32_t bytes;
+        const WAVEFORMATEX* format;
+        std::shared_ptr<const void> owner;
+        const uint8_t* samples;
+        HRESULT result;
+    } rows[] = {
+        {"good", 0xE2, 4000, &good, samples, at, DS_OK},
+        {"no samples", 0xE2, 4000, &good, samples, nullptr, DSERR_INVALIDPARAM},
+        {"no owner", 0xE2, 4000, &good, nullptr, at, DSERR_INVALIDPARAM},
+        {"primary", DSBCAPS_PRIMARYBUFFER, 4000, &good, samples, at, DSERR_INVALIDPARAM},
+        {"too short", 0xE2, 2, &good, samples, at, DSERR_INVALIDPARAM},
+        {"no format", 0xE2, 4000, nullptr, samples, at, DSERR_INVALIDPARAM},
+        {"bad format", 0xE2, 4000, &bad, samples, at, DSERR_BADFORMAT},
+    };
+    for (const auto& row : rows) {
+        DSBUFFERDESC desc{DSBUFFERDESC_SIZE, row.flags, row.bytes, 0, row.format};
+        DirectSoundBufferPtr buffer;
+        EXPECT_EQ(device->CreateSoundBufferOver(&desc, row.owner, row.samples, &buffer), row.result)
+            << row.name;
+        EXPECT_EQ(buffer != nullptr, row.result == DS_OK) << row.name;
+    }
 }
 
 TEST_F(DSoundTest, ControlsCheckTheirRanges) {

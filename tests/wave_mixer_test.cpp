@@ -294,6 +294,21 @@ TEST_F(WaveMixerTest, PlaysTheSampleRangeWithTheStoredVolumeAndPan) {
     EXPECT_FALSE(b->HasWaveData());
 }
 
+TEST_F(WaveMixerTest, TheBufferPlaysTheLoadedImageItselfNotACopy) {
+    class Layer : public TSoundBuffer {
+    public:
+        using TWave::WaveImage;
+    };
+    loadMixer();
+    Layer b;
+    b.setWaveMixer(&mixer);
+    b.LoadFromFile(writeWav(wavImage(1, 44100, ramp(64))));
+    const std::weak_ptr<const QByteArray> image = b.WaveImage();
+    const long held = image.use_count();
+    b.setVolume(0);  // makes the buffer
+    EXPECT_EQ(image.use_count(), held + 1);
+}
+
 TEST_F(WaveMixerTest, PlayRestartsStopKeepsThePlaceAndLoopingResumes) {
     loadMixer();
     const auto samples = ramp(100);

@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "audio/FileImage.h"
 #include "audio/Wave.h"
 
 // The system sound player replaced at link time, so that what TWave hands over
@@ -114,6 +115,11 @@ std::vector<Case> cases() {
         {"data of exactly 8 bytes", riff(kFmt + chunk("data", samples(8))), nullptr, 52, 0, true},
         {"odd data at the very end without pad", riff(kFmt + chunk("data", samples(9))).chopped(1),
          nullptr, 52, 1, true},
+        // Read into memory of two sorts: small pages, and huge ones from 1 MiB on.
+        {"just under 1 MiB", riff(kFmt + chunk("data", samples((1 << 20) - 100))), nullptr, 52,
+         (1 << 20) - 108, true},
+        {"a bed of 3 MiB", riff(kFmt + chunk("data", samples(3 << 20))), nullptr, 52, (3 << 20) - 8,
+         true},
         {"empty image", QByteArray(), "Could not open Wave File", 0, 0, false},
         {"not RIFF", QByteArray("RIFX") + kCanonical.mid(4), "Not a valid Wave File", 0, 0, false},
         {"only another form", riff(kFmt + kData, "AVI "), "Not a valid Wave File", 0, 0, false},
@@ -259,17 +265,42 @@ QString writeFile(const QTemporaryDir& dir, const QByteArray& bytes) {
 TEST(Wave, SourceThatCannotBeOpenedLeavesItEmpty) {
     QTemporaryDir dir;
     ProbeWave w;
-    w.LoadFromFile(writeFile(dir, kCanonical));
-    const QString missing = dir.filePath("missing.wav");
-    try {
-        w.LoadFromFile(missing);
-        FAIL();
-    } catch (const EFOpenError& e) {
-        EXPECT_EQ(e.Message(), "Cannot open file " + missing);
+    for (const QString& path : {dir.filePath("missing.wav"), dir.path()}) {
+        w.LoadFromFile(writeFile(dir, kCanonical));
+        try {
+            w.LoadFromFile(path);
+            FAIL() << path.toStdString();
+        } catch (const EFOpenError& e) {
+            EXPECT_EQ(e.Message(), "Cannot open file " + path);
+        }
+        EXPECT_FALSE(w.HasWaveData());
+        EXPECT_FALSE(w.WaveImage());
+        EXPECT_EQ(w.Channels(), 0);
     }
-    EXPECT_FALSE(w.HasWaveData());
-    EXPECT_FALSE(w.WaveImage());
-    EXPECT_EQ(w.Channels(), 0);
+}
+
+TEST(FileImage, AnImageLetGoOfLendsItsMemoryToTheNextOfItsSize) {
+    QTemporaryDir dir;
+    const auto write = [&](const char* name, qsizetype size, char fill) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(size, fill));
+        return f.fileName();
+    };
+    const QString first = write("first", 9 << 20, 'a');
+    const QString smaller = write("smaller", (17 << 19) + 3, 'b');
+    const QString small = write("small", 100000, 'c');
+
+    auto image = readFileImage(first);
+    const char* memory = image->constData();
+    image.reset();
+    // Far smaller: it does not take memory that a bigger image needs next.
+    const auto other = readFileImage(small);
+    EXPECT_NE(other->constData(), memory);
+    EXPECT_EQ(*other, QByteArray(100000, 'c'));
+    image = readFileImage(smaller);
+    EXPECT_EQ(image->constData(), memory);
+    EXPECT_EQ(*image, QByteArray((17 << 19) + 3, 'b'));
 }
 
 TEST(Wave, LoadsFromCompiledInResources) {

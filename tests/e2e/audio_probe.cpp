@@ -12,6 +12,10 @@
 //                                              played in the second before MARK into what
 //                                              plays 1.5 to 2.5 s after it (the end of the
 //                                              first 93 ms window nearer the latter)
+//   audio_probe starts   FILE MARK SOUND       when, in the 3 s after MARK, SOUND begins to
+//                                              play from its first sample: SOUND is a data
+//                                              file (16-bit PCM, 44-byte header, the first
+//                                              8 bytes of its data never played)
 //
 // Times are seconds from the start of the file; "none" means no such time.
 #include <algorithm>
@@ -129,6 +133,74 @@ std::vector<double> spectrum(const std::vector<double>& x, std::size_t begin, st
     return bands;
 }
 
+// The played samples of a data file, one channel-averaged sample per frame.
+std::vector<double> readSound(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
+    const auto u16 = [&](std::size_t at) {
+        return static_cast<unsigned>(static_cast<std::uint8_t>(bytes[at]) |
+                                     (static_cast<std::uint8_t>(bytes[at + 1]) << 8));
+    };
+    constexpr std::size_t First = 44 + 8;
+    if (bytes.size() <= First || u16(34) != 16) {
+        return {};
+    }
+    const std::size_t channels = u16(22) == 1 ? 1 : 2;
+    std::vector<double> mono((bytes.size() - First) / (2 * channels));
+    for (std::size_t i = 0; i < mono.size(); ++i) {
+        double sum = 0;
+        for (std::size_t c = 0; c < channels; ++c) {
+            sum += static_cast<std::int16_t>(u16(First + 2 * (channels * i + c))) / 32768.0;
+        }
+        mono[i] = sum / static_cast<double>(channels);
+    }
+    return mono;
+}
+
+// Where the recording, from `from` on, first matches the sound's first 93 ms
+// that sound at all (normalised correlation of at least 0.9, then the best
+// match within the next 10 ms), less the silent frames before them: where the
+// sound's first frame plays.
+bool findStart(const std::vector<double>& x, const std::vector<double>& sound, std::size_t from,
+               std::size_t to, std::size_t& start) {
+    constexpr std::size_t N = 4096;
+    std::size_t k0 = 0;
+    while (k0 < sound.size() && std::abs(sound[k0]) < 1e-3) {
+        ++k0;
+    }
+    if (k0 + N > sound.size()) {
+        return false;
+    }
+    double soundPower = 0;
+    for (std::size_t i = 0; i < N; ++i) {
+        soundPower += sound[k0 + i] * sound[k0 + i];
+    }
+    const auto match = [&](std::size_t t) {
+        double dot = 0;
+        double power = 0;
+        for (std::size_t i = 0; i < N; ++i) {
+            dot += x[t + i] * sound[k0 + i];
+            power += x[t + i] * x[t + i];
+        }
+        return power > 0 ? dot / std::sqrt(power * soundPower) : 0.0;
+    };
+    const std::size_t last = std::min(to + k0, x.size() - std::min(x.size(), N));
+    for (std::size_t t = from + k0; t <= last; ++t) {
+        if (match(t) >= 0.9) {
+            std::size_t best = t;
+            for (std::size_t u = t + 1; u <= std::min(last, t + BlockFrames); ++u) {
+                if (match(u) > match(best)) {
+                    best = u;
+                }
+            }
+            start = best - k0;
+            return true;
+        }
+    }
+    return false;
+}
+
 void printTime(std::size_t frame, bool found) {
     if (found) {
         std::printf("%.3f\n", static_cast<double>(frame) / Rate);
@@ -196,6 +268,12 @@ int main(int argc, char* argv[]) {
             }
         }
         printTime(0, false);
+    } else if (command == "starts" && argc == 5) {
+        const double mark = arg(3);
+        std::size_t start = 0;
+        const bool found = findStart(x, readSound(argv[4]), frameAt(mark, x.size()),
+                                     frameAt(mark + 3, x.size()), start);
+        printTime(start, found);
     } else if (command == "gaps") {
         const auto shortest = static_cast<std::size_t>(arg(4) * Rate / 1000);
         std::size_t gaps = 0;

@@ -1,0 +1,69 @@
+#include "audio/FileImage.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "audio/ImageBlock.h"
+#include "core/Exception.h"
+
+namespace {
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+struct BlockImage {
+    ImageBlockPtr block;
+    QByteArray bytes;
+};
+
+// Reads up to `size` bytes; returns how many there were.
+size_t readUpTo(int fd, char* into, size_t size) {
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::read(fd, into + done, size - done);
+        if (n > 0) {
+            done += static_cast<size_t>(n);
+        } else if (n == 0 || errno != EINTR) {
+            break;
+        }
+    }
+    return done;
+}
+
+}  // namespace
+
+std::shared_ptr<const QByteArray> readFileImage(const QString& path) {
+    const Descriptor file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+    struct stat st {};
+    if (file.get() < 0 || ::fstat(file.get(), &st) != 0 || S_ISDIR(st.st_mode))
+        throw cannotOpenFile(path);
+    if (!S_ISREG(st.st_mode) || st.st_size == 0) {
+        // A pipe or a device tells no size: read to its end.
+        QFile stream;
+        stream.open(file.get(), QIODevice::ReadOnly);
+        return std::make_shared<const QByteArray>(stream.readAll());
+    }
+    const auto size = static_cast<size_t>(st.st_size);
+    auto image = std::make_shared<BlockImage>();
+    image->block = takeImageBlock(size);
+    const size_t got = readUpTo(file.get(), image->block->data(), size);
+    image->bytes = QByteArray::fromRawData(image->block->data(), static_cast<qsizetype>(got));
+    return {image, &image->bytes};
+}
