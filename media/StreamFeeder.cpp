@@ -32,7 +32,7 @@ StreamFeeder::~StreamFeeder() {
 
 bool StreamFeeder::pause(int ms) {
     std::unique_lock lock(mutex_);
-    return !wake_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stop_; });
+    return !wake_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stop_.load(); });
 }
 
 void StreamFeeder::run() {
@@ -56,7 +56,6 @@ void StreamFeeder::run() {
         if (got < room) {
             break;
         }
-        std::lock_guard lock(mutex_);
         if (stop_) {
             return;
         }

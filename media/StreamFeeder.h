@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -36,6 +37,8 @@ private:
     std::function<void(uint64_t)> nearlyDone_;
     std::mutex mutex_;
     std::condition_variable wake_;
-    bool stop_ = false;
+    // Set by the owner's thread, read by the feeder's; the mutex only pairs
+    // it with the condition variable's wake-up.
+    std::atomic<bool> stop_{false};
     std::thread thread_;
 };
