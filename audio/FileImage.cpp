@@ -10,23 +10,9 @@
 
 #include "audio/ImageBlock.h"
 #include "core/Exception.h"
+#include "core/OwnedFd.h"
 
 namespace {
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 struct BlockImage {
     ImageBlockPtr block;
@@ -50,7 +36,7 @@ size_t readUpTo(int fd, char* into, size_t size) {
 }  // namespace
 
 std::shared_ptr<const QByteArray> readFileImage(const QString& path) {
-    const Descriptor file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+    const OwnedFd file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
     struct stat st {};
     if (file.get() < 0 || ::fstat(file.get(), &st) != 0 || S_ISDIR(st.st_mode))
         throw cannotOpenFile(path);

@@ -13,12 +13,6 @@
 #include <cerrno>
 #include <cstring>
 
-OwnedFd::~OwnedFd() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-    }
-}
-
 std::unique_ptr<MusicDecoder> openMusicDecoder(const QString& path, const QString& soundFont) {
     // Opened without blocking: a FIFO put in a piece's place would otherwise
     // hold the caller until something writes to it.

@@ -7,6 +7,8 @@
 #include <memory>
 #include <utility>
 
+#include "core/OwnedFd.h"
+
 // A music file decoded to the output's format: interleaved stereo float
 // frames at 44100 Hz, full scale 1.0.
 class MusicDecoder {
@@ -18,22 +20,6 @@ public:
     // Fills up to `count` frames; fewer only at the end of the file.
     virtual size_t read(float* frames, size_t count) = 0;
     virtual int64_t lengthMs() const = 0;
-};
-
-// An open file descriptor, closed with its owner.
-class OwnedFd {
-public:
-    explicit OwnedFd(int fd = -1) : fd_(fd) {}
-    OwnedFd(OwnedFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    OwnedFd& operator=(OwnedFd&& other) noexcept {
-        std::swap(fd_, other.fd_);
-        return *this;
-    }
-    ~OwnedFd();
-    int get() const { return fd_; }
-
-private:
-    int fd_;
 };
 
 inline constexpr const char* kDefaultSoundFont = "/usr/share/sounds/sf2/default-GM.sf2";

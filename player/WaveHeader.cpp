@@ -12,6 +12,7 @@
 #include <span>
 
 #include "core/Exception.h"
+#include "core/OwnedFd.h"
 #include "player/HeaderFiller.h"
 
 namespace {
@@ -21,23 +22,6 @@ using Tags = std::array<std::uint8_t, 15>;
 constexpr Tags StandardTags = {'R', 'I', 'F', 'F', 'W', 'A', 'V', 'E',
                                'f', 'm', 't', 'd', 'a', 't', 'a'};
 
-// Closes the descriptor, which also drops its lock.
-class FileHandle {
-public:
-    explicit FileHandle(int fd) : fd_(fd) {}
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    ~FileHandle() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 // A file without any write permission bit counts as write-protected, also for
 // a user whom the system would let write anyway.
 bool writeProtected(int fd) {
@@ -46,7 +30,7 @@ bool writeProtected(int fd) {
 }
 
 void writeTags(const QString& path, const Tags& tags) {
-    const FileHandle file(::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC));
+    const OwnedFd file(::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC));
     if (file.get() < 0 || writeProtected(file.get()) ||
         ::flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
         throw cannotOpenFile(path);

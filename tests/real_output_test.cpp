@@ -117,28 +117,41 @@ double amplitudeAt(const int16_t* frames, int channel, double hz, int count) {
     return 2 * std::hypot(re, im) / count;
 }
 
+// The application, the library and the output of every case here, and a
+// folder for its sound files.
+class RealOutput : public ::testing::Test {
+protected:
+    RealOutput() {
+        LoadDirectSoundLibrary();
+        output.setIdleTimeout(std::chrono::milliseconds(200));
+    }
+
+    // Writes `bytes` to `path`; false if it can't.
+    static bool writeFile(const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    }
+
+    int argc = 1;
+    char name[17] = "real_output_test";
+    char* argv[2] = {name, nullptr};
+    QCoreApplication app{argc, argv};
+    AudioOutput& output = AudioOutput::instance();
+    QTemporaryDir dir;
+};
+
 }  // namespace
 
-TEST(RealOutput, ALayerIsHeardOnTheSoundServer) {
-    int argc = 1;
-    char name[] = "real_output_test";
-    char* argv[] = {name, nullptr};
-    QCoreApplication app(argc, argv);
-    LoadDirectSoundLibrary();
-    AudioOutput::instance().setIdleTimeout(std::chrono::milliseconds(200));
-
-    QTemporaryDir dir;
-    QFile file(dir.filePath("tone.wav"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(toneWav(1000, kRate / 2));
-    file.close();
+TEST_F(RealOutput, ALayerIsHeardOnTheSoundServer) {
+    const QString tone = dir.filePath("tone.wav");
+    ASSERT_TRUE(writeFile(tone, toneWav(1000, kRate / 2)));
 
     TWaveMixer mixer;
     mixer.Loaded();
     ASSERT_TRUE(mixer.DirectSoundLoaded());
     TSoundBuffer layer;
     layer.setWaveMixer(&mixer);
-    layer.LoadFromFile(file.fileName());
+    layer.LoadFromFile(tone);
     layer.setVolume(0);
     layer.setPanning(-10000);  // left only
 
@@ -253,21 +266,10 @@ struct RealLayer {
 
 // A sound that ends by itself is heard to its last sample; a stopped one is
 // not heard out: the output writes over what the server holds of it.
-TEST(RealOutput, AStopThrowsTheQueueAway) {
-    int argc = 1;
-    char name[] = "real_output_test";
-    char* argv[] = {name, nullptr};
-    QCoreApplication app(argc, argv);
-    LoadDirectSoundLibrary();
-    AudioOutput& output = AudioOutput::instance();
-    output.setIdleTimeout(std::chrono::milliseconds(200));
-    QTemporaryDir dir;
-    QFile file(dir.filePath("tone.wav"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+TEST_F(RealOutput, AStopThrowsTheQueueAway) {
     constexpr int kToneFrames = kRate / 4;
-    file.write(toneWav(1000, kToneFrames));
-    file.close();
-    RealLayer tone(file.fileName());
+    ASSERT_TRUE(writeFile(dir.filePath("tone.wav"), toneWav(1000, kToneFrames)));
+    RealLayer tone(dir.filePath("tone.wav"));
     const auto lastSample = [](int back) {
         const double x = std::sin(2 * M_PI * 1000 * (kToneFrames - 1 - back) / kRate);
         return static_cast<float>(std::lround(0.5 * 32767 * x) / 32768.0);
@@ -332,15 +334,7 @@ private:
 // A base loop on the left and other sounds on the right: stopping, restarting
 // and cutting them rewrites what the server holds, and the base goes on
 // sample for sample, without a gap or a jump.
-TEST(RealOutput, AChangeToOneSoundLeavesTheBaseUntouched) {
-    int argc = 1;
-    char name[] = "real_output_test";
-    char* argv[] = {name, nullptr};
-    QCoreApplication app(argc, argv);
-    LoadDirectSoundLibrary();
-    AudioOutput& output = AudioOutput::instance();
-    output.setIdleTimeout(std::chrono::milliseconds(200));
-    QTemporaryDir dir;
+TEST_F(RealOutput, AChangeToOneSoundLeavesTheBaseUntouched) {
     // Noise that never repeats within the loop and is never silent: any
     // frame lost, repeated or moved shows.
     constexpr int kLoop = 22000;
@@ -355,10 +349,8 @@ TEST(RealOutput, AChangeToOneSoundLeavesTheBaseUntouched) {
         event[i] =
             static_cast<int16_t>(std::lround(8000 * std::sin(2 * M_PI * 3000.0 * i / kRate)));
     const auto write = [&](const QString& file, const std::vector<int16_t>& samples) {
-        QFile f(dir.filePath(file));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(wavOf(samples));
-        return f.fileName();
+        EXPECT_TRUE(writeFile(dir.filePath(file), wavOf(samples)));
+        return dir.filePath(file);
     };
     RealLayer baseLayer(write("base.wav", base));
     RealLayer other(write("event.wav", event));
@@ -504,20 +496,9 @@ void expectToneFrom(Recorder& parec) {
 
 // The default sink changes while a loop plays, or as it starts: the sound
 // moves to the new one by itself, at once, and goes on there.
-TEST(RealOutput, FollowsTheDefaultSink) {
-    int argc = 1;
-    char name[] = "real_output_test";
-    char* argv[] = {name, nullptr};
-    QCoreApplication app(argc, argv);
-    LoadDirectSoundLibrary();
-    AudioOutput& output = AudioOutput::instance();
-    output.setIdleTimeout(std::chrono::milliseconds(200));
-    QTemporaryDir dir;
-    QFile file(dir.filePath("tone.wav"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(toneWav(1000, kRate / 2));
-    file.close();
-    RealLayer tone(file.fileName());
+TEST_F(RealOutput, FollowsTheDefaultSink) {
+    ASSERT_TRUE(writeFile(dir.filePath("tone.wav"), toneWav(1000, kRate / 2)));
+    RealLayer tone(dir.filePath("tone.wav"));
 
     for (const uint64_t playedBefore : {uint64_t{0}, uint64_t{kRate / 2}}) {
         SCOPED_TRACE(playedBefore);
