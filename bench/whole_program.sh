@@ -142,31 +142,52 @@ fi
 # Start, scene switch and Stop as heard at the sink: from the click to the
 # first sound, to the end of the first 93 ms stretch that sounds more like the
 # new scene than the old (late by up to that stretch), to the new base's first
-# sample found in the recording, and to silence. Five of each
-# (BENCH_LATENCY_RUNS); the median. The click counts from just before xdotool
-# starts, so the tool's own start-up (tens of milliseconds on a loaded
-# machine) is included.
+# sample found in the recording, and to silence. BENCH_LATENCY_RUNS of each
+# (default 5); the median. The clicks come from click_mark, connected to the
+# display once: it marks the recording's length once the display server has
+# handled the click, so no tool's start-up lies between click and mark. The
+# first sound and the silence are found to the sample.
+#
+# Every time at the sink also holds the chain behind the program: the sink's
+# mixing, its monitor and the recorder (a mark is the length written so far,
+# which lags what the sink plays). The floor of that chain comes from a client
+# that only plays, timed the same way: pacat with a 10 ms buffer, given a
+# tone through a pipe it waits on (Start) or stopped while it plays one
+# (Stop). play (sox) is timed from its spawn and stopped the same way.
 if part latency; then
+runs=${BENCH_LATENCY_RUNS:-5}
 make_program_folder
 printf '[sys]\nSelection=1\nMusic=Off\n' >"$prog/Sonvire.INI"
 record_start
+coproc clicker { "$build/bench/click_mark" "$rec" "$bytes_per_second"; }
+started+=("$clicker_PID")
+# clicked CONTROL / marked: a click and its mark, or a mark alone; sets $mark.
+clicked() {
+    point_of "$1"
+    echo "click $point" >&"${clicker[1]}"
+    read -r mark _ <&"${clicker[0]}"
+}
+marked() {
+    echo mark >&"${clicker[1]}"
+    read -r mark _ <&"${clicker[0]}"
+}
 start_program
 wait_until 30 has_main_window
 heard() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { printf "median %.0f ms of %d (max %.0f)", v[int((NR + 1) / 2)], NR, v[NR] }'; }
 ms_after() { awk -v a="$1" -v m="$2" 'BEGIN { printf "%.0f", (a - m) * 1000 }'; }
 starts=() switches=() firsts=() stops=()
-for i in $(seq "${BENCH_LATENCY_RUNS:-5}"); do
-    mark=$(now); click Button1; record_until "$(later 2)"
-    starts+=("$(ms_after "$(probe onset "$mark" -60)" "$mark")")
+for i in $(seq "$runs"); do
+    clicked Button1; record_until "$(plus "$mark" 2)"
+    starts+=("$(ms_after "$(probe rise "$mark" -60)" "$mark")")
     # Heartbeat and stream by turns: the switch stops one and starts the other.
     if ((i % 2)); then button=Button9 bed=C000.001; else button=Button2 bed=A000.001; fi
-    mark=$(now); click "$button"; record_until "$(later 3)"
+    clicked "$button"; record_until "$(plus "$mark" 3)"
     switched=$("$probe" switch "$rec" "$mark")
     [[ $switched != none ]] && switches+=("$(ms_after "$switched" "$mark")")
     first=$("$probe" starts "$rec" "$mark" "$prog/DATA/$bed")
     [[ $first != none ]] && firsts+=("$(ms_after "$first" "$mark")")
-    mark=$(now); click Button1; record_until "$(later 2)"
-    stops+=("$(ms_after "$(probe silence "$mark" -90)" "$mark")")
+    clicked Button1; record_until "$(plus "$mark" 2)"
+    stops+=("$(ms_after "$(probe fall "$mark" -90)" "$mark")")
 done
 row "Start to sound at the sink" "$(heard "${starts[@]}")"
 row "scene switch to the new base audible" "$( ((${#switches[@]})) && heard "${switches[@]}" || echo "not recognised")"
@@ -174,6 +195,42 @@ row "scene switch to the new base's first sample" "$( ((${#firsts[@]})) && heard
 row "Stop to silence at the sink" "$(heard "${stops[@]}")"
 click CloseButton
 wait_exit
+
+tone=$work/tone
+sox -n -r 44100 -c 2 -b 16 -e signed "$tone.raw" synth 0.3 sine 440 vol 0.5
+sox -n -r 44100 -c 2 -b 16 -e signed "$tone.wav" synth 30 sine 440 vol 0.5
+mkfifo "$tone.fifo"
+pacat --latency-msec=10 --raw <"$tone.fifo" >/dev/null 2>&1 &
+started+=("$!")
+exec {feed}>"$tone.fifo"
+starts=() stops=()
+for _ in $(seq "$runs"); do
+    # The whole tone fits in the pipe: it is with pacat when cat returns.
+    cat "$tone.raw" >&"$feed"; marked; record_until "$(plus "$mark" 0.5)"
+    starts+=("$(ms_after "$(probe rise "$mark" -60)" "$mark")")
+    pacat --latency-msec=10 "$tone.wav" >/dev/null 2>&1 &
+    player=$!
+    started+=("$player")
+    record_until "$(later 0.5)"
+    kill -TERM "$player"; marked; record_until "$(plus "$mark" 0.5)"
+    stops+=("$(ms_after "$(probe fall "$mark" -90)" "$mark")")
+done
+exec {feed}>&-
+row "pacat: a tone written to it to sound" "$(heard "${starts[@]}")"
+row "pacat: stopped (TERM) to silence" "$(heard "${stops[@]}")"
+starts=() stops=()
+for _ in $(seq "$runs"); do
+    marked
+    AUDIODRIVER=alsa play -q "$tone.wav" >/dev/null 2>&1 &
+    player=$!
+    started+=("$player")
+    record_until "$(plus "$mark" 1)"
+    starts+=("$(ms_after "$(probe rise "$mark" -60)" "$mark")")
+    kill -TERM "$player"; marked; record_until "$(plus "$mark" 1)"
+    stops+=("$(ms_after "$(probe fall "$mark" -90)" "$mark")")
+done
+row "play (sox): spawned to sound" "$(heard "${starts[@]}")"
+row "play (sox): stopped (TERM) to silence" "$(heard "${stops[@]}")"
 record_stop
 fi
 

@@ -4,8 +4,13 @@
 //
 //   audio_probe level    FILE FROM TO          RMS level in dBFS of [FROM, TO) seconds
 //   audio_probe onset    FILE FROM DB          first time >= FROM whose 10 ms block is above DB
-//   audio_probe silence  FILE FROM DB          time after FROM from which every block stays below
-//   DB audio_probe spectrum FILE FROM TO          third-octave band levels, level-normalised, in dB
+//   audio_probe silence  FILE FROM DB          time after FROM from which every block stays
+//                                              below DB
+//   audio_probe rise     FILE FROM DB          as onset, to the sample: the first sample of that
+//                                              block whose magnitude is above DB
+//   audio_probe fall     FILE FROM DB          as silence, to the sample: just after the last
+//                                              sample above DB in the loud block before it
+//   audio_probe spectrum FILE FROM TO          third-octave band levels, level-normalised, in dB
 //   audio_probe distance FILE A0 A1 B0 B1      RMS difference of the spectra of two stretches
 //   audio_probe gaps     FILE FROM MS          runs of digital silence at least MS long after FROM
 //   audio_probe switch   FILE MARK             when, after MARK, the sound turns from what
@@ -210,7 +215,8 @@ void printTime(std::size_t frame, bool found) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: audio_probe level|onset|silence|spectrum|distance FILE ...\n");
+    std::fprintf(stderr,
+                 "usage: audio_probe level|onset|silence|rise|fall|spectrum|distance FILE ...\n");
     return 2;
 }
 
@@ -226,18 +232,27 @@ int main(int argc, char* argv[]) {
 
     if (command == "level") {
         std::printf("%.1f\n", levelDb(x, frameAt(arg(3), x.size()), frameAt(arg(4), x.size())));
-    } else if (command == "onset" || command == "silence") {
+    } else if (command == "onset" || command == "silence" || command == "rise" ||
+               command == "fall") {
+        const bool rising = command == "onset" || command == "rise";
+        const bool exact = command == "rise" || command == "fall";
         const double threshold = arg(4);
+        // A block's level above the threshold means one of its samples is above it too.
+        const double amplitude = std::pow(10.0, threshold / 20);
+        const auto above = [&](std::size_t i) { return std::abs(x[i]) > amplitude; };
+        const std::size_t from = frameAt(arg(3), x.size());
         std::size_t found = 0;
         bool any = false;
-        for (std::size_t at = frameAt(arg(3), x.size()); at + BlockFrames <= x.size();
-             at += BlockFrames) {
+        for (std::size_t at = from; at + BlockFrames <= x.size(); at += BlockFrames) {
             const bool loud = levelDb(x, at, at + BlockFrames) > threshold;
-            if (command == "onset" && loud) {
+            if (rising && loud) {
+                while (exact && !above(at)) {
+                    ++at;
+                }
                 printTime(at, true);
                 return 0;
             }
-            if (command == "silence") {
+            if (!rising) {
                 if (loud) {
                     any = false;
                 } else if (!any) {
@@ -246,7 +261,12 @@ int main(int argc, char* argv[]) {
                 }
             }
         }
-        printTime(found, command == "silence" && any);
+        if (!rising && any && exact && found > from) {
+            while (found > from && !above(found - 1)) {
+                --found;
+            }
+        }
+        printTime(found, !rising && any);
     } else if (command == "switch") {
         const double mark = arg(3);
         const auto size = x.size();

@@ -174,14 +174,21 @@ window_origin() {
     origin_of=$pid
 }
 
-# click CONTROL...: clicks each in turn, in one go.
-click() {
-    local x y ox oy name args=()
+# point_of CONTROL: sets $point to the control's centre on the screen, "X Y".
+point_of() {
+    local x y ox oy
     window_origin
     read -r ox oy <<<"$origin"
+    read -r x y <<<"${control[$1]}"
+    point="$((ox + x)) $((oy + y))"
+}
+
+# click CONTROL...: clicks each in turn, in one go.
+click() {
+    local name args=()
     for name in "$@"; do
-        read -r x y <<<"${control[$name]}"
-        args+=(mousemove $((ox + x)) $((oy + y)) click 1)
+        point_of "$name"
+        args+=(mousemove $point click 1)
     done
     xdotool "${args[@]}"
 }
