@@ -1,28 +1,32 @@
 // Clicks on request and marks, in a recording that grows as it is made, the
-// moment each click has reached the display server. Started once and kept
+// moment each click is handed to the display server. Started once and kept
 // connected, so that no tool's start-up or connection lies between a click
 // and its mark.
 //
 //   click_mark RECORDING BYTES_PER_SECOND
 //
 // Reads commands from standard input, one a line, and answers each with one
-// line on standard output:
+// line on standard output, "MARK AGE_MS TRIP_US":
 //   click X Y   moves the pointer to X Y on the screen, presses and releases
-//               button 1 (XTest), waits for the server to have handled it (a
-//               round trip: the server turns the fake input into events for
-//               the window before it answers), then answers "MARK US"
-//   mark        answers "MARK US" at once
+//               button 1 (XTest), takes the mark as soon as the requests are
+//               written to the server, then waits until the server has
+//               handled them (a round trip: TRIP_US)
+//   mark        takes the mark at once (TRIP_US 0)
 // MARK is the recording's length in seconds at that moment (its size over
-// BYTES_PER_SECOND), US the microseconds from reading the command to taking
-// the mark.
+// BYTES_PER_SECOND), AGE_MS the time since the recording last grew: a
+// recorder that has fallen behind leaves the mark early by about that much.
+// The mark comes before the round trip: the window may already handle the
+// click while the server answers, so a mark taken after it would hide part
+// of the window's time.
 #include <sys/stat.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <ctime>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -36,17 +40,37 @@ struct Disconnect {
     void operator()(xcb_connection_t* c) const { xcb_disconnect(c); }
 };
 
-double secondsRecorded(const char* path, double bytesPerSecond) {
+struct Mark {
+    double seconds = 0;  // the recording's length
+    double ageMs = 0;    // since it last grew
+};
+
+Mark markOf(const char* path, double bytesPerSecond) {
     struct stat s {};
-    return stat(path, &s) == 0 ? static_cast<double>(s.st_size) / bytesPerSecond : 0.0;
+    if (stat(path, &s) != 0) {
+        return {};
+    }
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const double age = static_cast<double>(now.tv_sec - s.st_mtim.tv_sec) * 1e3 +
+                       static_cast<double>(now.tv_nsec - s.st_mtim.tv_nsec) / 1e6;
+    return {static_cast<double>(s.st_size) / bytesPerSecond, age};
 }
 
-// Moves, presses, releases, and returns once the server has handled all three.
-bool click(xcb_connection_t* c, xcb_window_t root, int x, int y) {
+void print(const Mark& mark, long long tripUs) {
+    std::printf("%.4f %.1f %lld\n", mark.seconds, mark.ageMs, tripUs);
+}
+
+void sendClick(xcb_connection_t* c, xcb_window_t root, int x, int y) {
     xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root,
                         static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 0);
     xcb_test_fake_input(c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_test_fake_input(c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(c);
+}
+
+// Returns once the server has handled every request sent before.
+bool roundTrip(xcb_connection_t* c) {
     std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     return xcb_connection_has_error(c) == 0;
 }
@@ -76,29 +100,32 @@ int main(int argc, char* argv[]) {
 
     std::string line;
     while (std::getline(std::cin, line)) {
-        const auto received = Clock::now();
         std::istringstream words(line);
         std::string command;
         words >> command;
-        if (command == "click") {
+        if (command == "mark") {
+            print(markOf(recording, bytesPerSecond), 0);
+        } else if (command == "click") {
             int px = 0;
             int py = 0;
             if (!(words >> px >> py)) {
                 std::fprintf(stderr, "click_mark: click needs X and Y\n");
                 return 2;
             }
-            if (!click(c, root, px, py)) {
+            sendClick(c, root, px, py);
+            const Mark mark = markOf(recording, bytesPerSecond);
+            const auto sent = Clock::now();
+            if (!roundTrip(c)) {
                 std::fprintf(stderr, "click_mark: lost the display\n");
                 return 1;
             }
-        } else if (command != "mark") {
+            const auto trip =
+                std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - sent);
+            print(mark, static_cast<long long>(trip.count()));
+        } else {
             std::fprintf(stderr, "click_mark: unknown command: %s\n", line.c_str());
             return 2;
         }
-        const double mark = secondsRecorded(recording, bytesPerSecond);
-        const auto spent =
-            std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - received);
-        std::printf("%.4f %lld\n", mark, static_cast<long long>(spent.count()));
         std::fflush(stdout);
     }
     return 0;

@@ -144,16 +144,20 @@ fi
 # new scene than the old (late by up to that stretch), to the new base's first
 # sample found in the recording, and to silence. BENCH_LATENCY_RUNS of each
 # (default 5); the median. The clicks come from click_mark, connected to the
-# display once: it marks the recording's length once the display server has
-# handled the click, so no tool's start-up lies between click and mark. The
-# first sound and the silence are found to the sample.
+# display once: it marks the recording's length as it hands the click to the
+# display server, so no tool's start-up lies between click and mark, and
+# reports the server's round trip after it. The first sound and the silence
+# are found to the sample.
 #
 # Every time at the sink also holds the chain behind the program: the sink's
-# mixing, its monitor and the recorder (a mark is the length written so far,
-# which lags what the sink plays). The floor of that chain comes from a client
-# that only plays, timed the same way: pacat with a 10 ms buffer, given a
-# tone through a pipe it waits on (Start) or stopped while it plays one
-# (Stop). play (sox) is timed from its spawn and stopped the same way.
+# mixing, its monitor and the recorder, which gets the sound in pieces of
+# 10 ms as the sink mixes them (a mark is the length written so far). The
+# floor of that chain comes from a client that only plays, timed the same
+# way: pacat with a 10 ms buffer, given a tone through a pipe it waits on
+# (Start) or stopped while it plays one (Stop). play (sox) is timed from its
+# spawn and stopped the same way. The recorder writes every 10 ms or so; a
+# mark taken while it lags (the time since it last wrote, counted over 20 ms)
+# is early by about that lag, and the time measured from it long by as much.
 if part latency; then
 runs=${BENCH_LATENCY_RUNS:-5}
 make_program_folder
@@ -162,20 +166,27 @@ record_start
 coproc clicker { "$build/bench/click_mark" "$rec" "$bytes_per_second"; }
 started+=("$clicker_PID")
 # clicked CONTROL / marked: a click and its mark, or a mark alone; sets $mark.
+# Each mark goes to standard error with the recorder's lag at it.
 clicked() {
     point_of "$1"
     echo "click $point" >&"${clicker[1]}"
-    read -r mark _ <&"${clicker[0]}"
+    read -r mark age trip <&"${clicker[0]}"
+    echo "click at $mark, recorder $age ms behind" >&2
+    ages+=("$age") trips+=("$trip")
 }
 marked() {
     echo mark >&"${clicker[1]}"
-    read -r mark _ <&"${clicker[0]}"
+    read -r mark age _ <&"${clicker[0]}"
+    echo "mark at $mark, recorder $age ms behind" >&2
+    ages+=("$age")
 }
 start_program
 wait_until 30 has_main_window
-heard() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { printf "median %.0f ms of %d (max %.0f)", v[int((NR + 1) / 2)], NR, v[NR] }'; }
-ms_after() { awk -v a="$1" -v m="$2" 'BEGIN { printf "%.0f", (a - m) * 1000 }'; }
-starts=() switches=() firsts=() stops=()
+# Each run's figures go to standard error.
+heard() { echo "each: $*" >&2; printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { printf "median %.0f ms of %d (max %.0f)", v[int((NR + 1) / 2)], NR, v[NR] }'; }
+# A sound found at the mark itself may read a fraction of a millisecond before it.
+ms_after() { awk -v a="$1" -v m="$2" 'BEGIN { v = (a - m) * 1000; printf "%.0f", (v > -1 && v < 0) ? 0 : v }'; }
+starts=() switches=() firsts=() stops=() trips=() ages=()
 for i in $(seq "$runs"); do
     clicked Button1; record_until "$(plus "$mark" 2)"
     starts+=("$(ms_after "$(probe rise "$mark" -60)" "$mark")")
@@ -193,6 +204,7 @@ row "Start to sound at the sink" "$(heard "${starts[@]}")"
 row "scene switch to the new base audible" "$( ((${#switches[@]})) && heard "${switches[@]}" || echo "not recognised")"
 row "scene switch to the new base's first sample" "$( ((${#firsts[@]})) && heard "${firsts[@]}" || echo "not found")"
 row "Stop to silence at the sink" "$(heard "${stops[@]}")"
+row "click_mark: server round trip after the mark" "$(printf '%s\n' "${trips[@]}" | sort -n | awk '{ v[NR] = $1 } END { printf "median %.2f ms of %d (max %.2f)", v[int((NR + 1) / 2)] / 1000, NR, v[NR] / 1000 }')"
 click CloseButton
 wait_exit
 
@@ -231,6 +243,7 @@ for _ in $(seq "$runs"); do
 done
 row "play (sox): spawned to sound" "$(heard "${starts[@]}")"
 row "play (sox): stopped (TERM) to silence" "$(heard "${stops[@]}")"
+row "marks taken with the recorder behind" "$(printf '%s\n' "${ages[@]}" | awk '$1 > 20 { n++ } $1 > m { m = $1 } END { printf "%d of %d more than 20 ms since it last wrote (longest %.0f ms)", n, NR, m }')"
 record_stop
 fi
 
