@@ -159,6 +159,12 @@ void AudioOutput::useCaptureSink(bool on) {
     } else {
         if (!capture_)
             return;
+        // The clock has one writer at a time: a render thread started while
+        // the sink was on is let park (it has set the clock by then), and
+        // none can start until the sink is handed back.
+        std::lock_guard guard(threadMutex_);
+        if (thread_.joinable())
+            captureTaken_.wait(false);
         publishClock(std::max(clockNow(), mixer_.position()), false);
         captureTaken_ = false;
         capture_ = false;
@@ -180,19 +186,15 @@ void AudioOutput::setIdleTimeout(std::chrono::milliseconds timeout) {
     idleFrames_ = static_cast<uint64_t>(timeout.count()) * kOutputRate / 1000;
 }
 
+// Holds the mutex until the render thread has ended: a sound started
+// meanwhile would otherwise start a second one and take back its quit.
 void AudioOutput::shutdown() {
-    std::thread finished;
-    std::unique_ptr<DeviceKeeper> keeper;
-    {
-        std::lock_guard guard(threadMutex_);
-        quit_ = true;
-        interrupt();
-        finished = std::move(thread_);
-        keeper = std::move(keeperThread_);
-    }
-    if (finished.joinable())
-        finished.join();
-    keeper.reset();  // after the render thread has handed its device back
+    std::lock_guard guard(threadMutex_);
+    quit_ = true;
+    interrupt();
+    if (thread_.joinable())
+        thread_.join();
+    keeperThread_.reset();  // after the render thread has handed its device back
     captureTaken_ = false;
 }
 

@@ -6,6 +6,7 @@
 
 #include "WaitFor.h"
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -140,4 +141,42 @@ TEST(AudioOutput, RunsOnSilentlyWhenTheServerGoesAway) {
     EXPECT_FALSE(output.deviceOpen());
     loop->Stop();
     UnloadDirectSoundLibrary();
+}
+
+// A sound started while the output shuts down (a worker thread playing as the
+// program closes) waits for the old render thread to end before it starts a
+// new one: two render threads at once would share the device and the clock,
+// and the old one, its stop taken back, would never end (the test then hangs).
+TEST(AudioOutput, AWakeDuringShutdownWaitsForTheOldRenderThread) {
+    AudioOutput& output = AudioOutput::instance();
+    std::atomic<bool> done{false};
+    std::thread waker([&] {
+        while (!done) {
+            output.wake();
+        }
+    });
+    for (int i = 0; i < 200; ++i) {
+        output.shutdown();
+    }
+    done = true;
+    waker.join();
+    output.shutdown();
+}
+
+// The capture sink handed back while a render thread is just starting (a
+// worker thread playing a sound at that moment): the clock is set by one side
+// at a time, and time never goes back.
+TEST(AudioOutput, TheCaptureSinkIsHandedBackWhileARenderThreadStarts) {
+    AudioOutput& output = AudioOutput::instance();
+    uint64_t before = 0;
+    for (int i = 0; i < 200; ++i) {
+        output.useCaptureSink(true);
+        std::thread starter([&] { output.wake(); });
+        output.useCaptureSink(false);
+        starter.join();
+        const uint64_t heard = output.heardFrame();
+        EXPECT_GE(heard, before);
+        before = heard;
+        output.shutdown();
+    }
 }
