@@ -207,9 +207,7 @@ void AudioOutput::run(DeviceKeeper& keeper) {
         if (quit_)
             break;
         if (capture_) {
-            keeper_->want(false);
-            closeDevice();
-            publishClock(clockNow(), false);
+            standStill();
             captureTaken_ = true;
             captureTaken_.notify_all();
             timeout = -1;
@@ -217,9 +215,7 @@ void AudioOutput::run(DeviceKeeper& keeper) {
         }
         timeout = cycle();
     }
-    keeper_->want(false);
-    closeDevice();
-    publishClock(clockNow(), false);
+    standStill();
 }
 
 void AudioOutput::waitForNews(int timeoutMs) {
@@ -253,9 +249,7 @@ int AudioOutput::cycle() {
         lastSound_ = heard;
     const bool idle = !sounding && heard - std::min(heard, lastSound_) >= idleFrames_;
     if (!sounding && (idle || !device_)) {
-        keeper_->want(false);
-        closeDevice();
-        publishClock(heard, false);
+        standStill();
         return -1;
     }
     keeper_->want(true);
@@ -301,6 +295,13 @@ void AudioOutput::closeDevice() {
     if (device_)
         keeper_->giveBack(std::move(device_));
     deviceOpen_ = false;
+}
+
+// Lets the device go and stops the clock where the listener is.
+void AudioOutput::standStill() {
+    keeper_->want(false);
+    closeDevice();
+    publishClock(clockNow(), false);
 }
 
 // Underruns are counted here and written to the log by the keeper, so that

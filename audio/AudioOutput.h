@@ -90,6 +90,7 @@ private:
     int cycle();
     void takeDevice();
     void closeDevice();
+    void standStill();
     void noteUnderruns();
     void rewrite(uint64_t from);
     void fill(uint64_t heard);

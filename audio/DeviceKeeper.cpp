@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -151,8 +150,7 @@ std::unique_ptr<OutputDevice> DeviceKeeper::open() {
         }
     }
     if (backend != OutputBackend::Alsa) {
-        static std::once_flag once;
-        std::call_once(once, [] { pulse::load(); });
+        pulse::loadOnce();
         auto device = openPulseDevice(renderWakeFd_);
         if (device && untilOpen(*device)) {
             if (backend_ == OutputBackend::None) {

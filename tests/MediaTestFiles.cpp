@@ -1,16 +1,14 @@
 #include "MediaTestFiles.h"
 
+#include "ToolOutput.h"
+
 #include <QFile>
 
 #include <sndfile.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
-#include <vector>
 
 namespace mediatest {
 
@@ -37,22 +35,10 @@ void writeSine(const QString& path, int format, int rate, int channels, double s
     sf_close(file);
 }
 
-// Spawned with posix_spawn rather than QProcess: QProcess starts its child
-// vfork-style and runs intercepted calls in it before the exec, which corrupts
-// the thread sanitizer's record of the parent's main thread and shows races
-// that are not there.
 void encodeMp3(const QString& wav, const QString& mp3) {
-    QByteArray in = QFile::encodeName(wav);
-    QByteArray out = QFile::encodeName(mp3);
-    char lame[] = "lame";
-    char quiet[] = "--quiet";
-    char bitrate[] = "-b";
-    char kbps[] = "128";
-    std::vector<char*> argv{lame, quiet, bitrate, kbps, in.data(), out.data(), nullptr};
-    pid_t child = 0;
-    int status = 0;
-    if (posix_spawnp(&child, lame, nullptr, nullptr, argv.data(), environ) != 0 ||
-        waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    const QByteArray in = QFile::encodeName(wav);
+    const QByteArray out = QFile::encodeName(mp3);
+    if (!outputOf({"lame", "--quiet", "-b", "128", in.constData(), out.constData()})) {
         throw std::runtime_error("lame failed");
     }
 }

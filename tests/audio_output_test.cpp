@@ -4,6 +4,7 @@
 #include "audio/DSound.h"
 #include "audio/WaveFormat.h"
 
+#include "ToolOutput.h"
 #include "WaitFor.h"
 
 #include <atomic>
@@ -13,22 +14,8 @@
 #include <thread>
 
 #include <sched.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
-
-// A plain fork, not a vfork-style spawn, which would confuse ThreadSanitizer.
-int run(const char* program, const char* argument) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        execlp(program, program, argument, nullptr);
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 DirectSoundBufferPtr silence(const DirectSoundPtr& device, uint32_t milliseconds) {
     const WAVEFORMATEX format{WAVE_FORMAT_PCM, 1, 44100, 88200, 2, 16, 0};
@@ -131,7 +118,7 @@ TEST(AudioOutput, RunsOnSilentlyWhenTheServerGoesAway) {
     loop->Play(0, 0, DSBPLAY_LOOPING);
     ASSERT_TRUE(waitFor([&] { return output.deviceOpen(); }));
 
-    ASSERT_EQ(run("pactl", "exit"), 0);
+    ASSERT_TRUE(outputOf({"pactl", "exit"}));
     EXPECT_TRUE(waitFor([&] { return !output.deviceOpen(); }));
     // Sounds played once still come to their end, so whoever waits for them goes on.
     auto once = silence(device, 300);

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <optional>
 #include <thread>
 
 #include <fcntl.h>
@@ -23,6 +22,7 @@
 #include "audio/AudioOutput.h"
 #include "audio/WaveMixer.h"
 
+#include "ToolOutput.h"
 #include "WaitFor.h"
 
 // The whole stack: a layer plays through the mixer's device object and the
@@ -412,34 +412,6 @@ TEST_F(RealOutput, AChangeToOneSoundLeavesTheBaseUntouched) {
 }
 
 namespace {
-
-// A command's standard output; none when it fails (a plain fork, like the
-// recorder's).
-std::optional<QByteArray> outputOf(std::vector<const char*> args) {
-    int fds[2];
-    if (pipe(fds) != 0)
-        return std::nullopt;
-    args.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(fds[1], STDOUT_FILENO);
-        close(fds[0]);
-        close(fds[1]);
-        execvp(args[0], const_cast<char* const*>(args.data()));
-        _exit(127);
-    }
-    close(fds[1]);
-    QByteArray out;
-    char chunk[256];
-    for (ssize_t n; (n = ::read(fds[0], chunk, sizeof chunk)) > 0;)
-        out.append(chunk, n);
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return std::nullopt;
-    return out;
-}
 
 // A second null sink on the test's server while it lives; the first is the
 // default again afterwards.

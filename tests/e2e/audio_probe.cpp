@@ -192,11 +192,13 @@ bool findStart(const std::vector<double>& x, const std::vector<double>& sound, s
     };
     const std::size_t last = std::min(to + k0, x.size() - std::min(x.size(), N));
     for (std::size_t t = from + k0; t <= last; ++t) {
-        if (match(t) >= 0.9) {
+        double bestMatch = match(t);
+        if (bestMatch >= 0.9) {
             std::size_t best = t;
             for (std::size_t u = t + 1; u <= std::min(last, t + BlockFrames); ++u) {
-                if (match(u) > match(best)) {
+                if (const double m = match(u); m > bestMatch) {
                     best = u;
+                    bestMatch = m;
                 }
             }
             start = best - k0;
