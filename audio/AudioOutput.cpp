@@ -144,8 +144,10 @@ uint64_t AudioOutput::changeFrame() const {
 
 void AudioOutput::useCaptureSink(bool on) {
     if (on) {
-        if (capture_.exchange(true))
+        if (capture_)
             return;
+        captureGeneration_.fetch_add(1, std::memory_order_acq_rel);
+        capture_ = true;
         interrupt();
         bool running = false;
         {
@@ -153,7 +155,7 @@ void AudioOutput::useCaptureSink(bool on) {
             running = thread_.joinable();
         }
         if (running)
-            captureTaken_.wait(false);
+            waitUntilParked();
         // The caller renders from the listener's frame on; time never goes back.
         mixer_.seek(std::max(clockNow(), mixer_.position()));
     } else {
@@ -164,12 +166,21 @@ void AudioOutput::useCaptureSink(bool on) {
         // none can start until the sink is handed back.
         std::lock_guard guard(threadMutex_);
         if (thread_.joinable())
-            captureTaken_.wait(false);
+            waitUntilParked();
         publishClock(std::max(clockNow(), mixer_.position()), false);
-        captureTaken_ = false;
         capture_ = false;
         interrupt();
     }
+}
+
+// Until the render thread has parked for the capture sink now in place. The
+// count tells this parking from an earlier one: a flag set as it parks could
+// be set late, after the sink was handed back, and let the caller render
+// while the thread still does.
+void AudioOutput::waitUntilParked() {
+    const uint64_t generation = captureGeneration_.load(std::memory_order_acquire);
+    for (uint64_t parked; (parked = parkedFor_.load(std::memory_order_acquire)) != generation;)
+        parkedFor_.wait(parked, std::memory_order_acquire);
 }
 
 std::vector<float> AudioOutput::renderCapture(size_t frames) {
@@ -195,21 +206,28 @@ void AudioOutput::shutdown() {
     if (thread_.joinable())
         thread_.join();
     keeperThread_.reset();  // after the render thread has handed its device back
-    captureTaken_ = false;
+    parkedFor_ = 0;
 }
 
 void AudioOutput::run(DeviceKeeper& keeper) {
     keeper_ = &keeper;
     priority_ = realtime::raiseCallingThread();
     int timeout = 0;
+    uint64_t parkedFor = 0;
     while (!quit_) {
         waitForNews(timeout);
         if (quit_)
             break;
         if (capture_) {
-            standStill();
-            captureTaken_ = true;
-            captureTaken_.notify_all();
+            // Parks once each time the sink is put in place; woken again
+            // meanwhile, it does nothing.
+            const uint64_t generation = captureGeneration_.load(std::memory_order_acquire);
+            if (parkedFor != generation) {
+                standStill();
+                parkedFor = generation;
+                parkedFor_.store(generation, std::memory_order_release);
+                parkedFor_.notify_all();
+            }
             timeout = -1;
             continue;
         }

@@ -86,6 +86,7 @@ private:
     using Clock = std::chrono::steady_clock;
 
     void run(DeviceKeeper& keeper);
+    void waitUntilParked();
     void waitForNews(int timeoutMs);
     int cycle();
     void takeDevice();
@@ -108,7 +109,10 @@ private:
     int wakeFd_ = -1;                             // an eventfd that breaks the render thread's wait
     std::atomic<bool> quit_{false};
     std::atomic<bool> capture_{false};
-    std::atomic<bool> captureTaken_{false};
+    // The times the capture sink was put in place, and the last of them the
+    // render thread has parked for.
+    std::atomic<uint64_t> captureGeneration_{0};
+    std::atomic<uint64_t> parkedFor_{0};
     std::atomic<uint64_t> idleFrames_;
 
     // The listener's clock: a frame at a moment, moving on in real time while

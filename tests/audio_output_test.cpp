@@ -150,20 +150,35 @@ TEST(AudioOutput, AWakeDuringShutdownWaitsForTheOldRenderThread) {
     output.shutdown();
 }
 
-// The capture sink handed back while a render thread is just starting (a
-// worker thread playing a sound at that moment): the clock is set by one side
-// at a time, and time never goes back.
-TEST(AudioOutput, TheCaptureSinkIsHandedBackWhileARenderThreadStarts) {
+// The capture sink changes hands while sounds start on another thread (a
+// worker playing at that moment), with the render thread just starting or
+// running on: it parks before the caller renders, even when woken again
+// while parked, the clock is set by one side at a time, and time never goes
+// back.
+TEST(AudioOutput, TheCaptureSinkChangesHandsWhileSoundsStart) {
+    LoadDirectSoundLibrary();
     AudioOutput& output = AudioOutput::instance();
+    DirectSoundPtr device;
+    ASSERT_EQ(DirectSoundCreate(nullptr, &device, nullptr), DS_OK);
+    auto loop = silence(device, 100);
     uint64_t before = 0;
     for (int i = 0; i < 200; ++i) {
         output.useCaptureSink(true);
-        std::thread starter([&] { output.wake(); });
+        std::thread starter([&] {
+            for (int k = 0; k < 20; ++k)
+                output.wake();
+            loop->Play(0, 0, DSBPLAY_LOOPING);
+        });
+        output.renderCapture(64);
         output.useCaptureSink(false);
         starter.join();
+        loop->Stop();
         const uint64_t heard = output.heardFrame();
         EXPECT_GE(heard, before);
         before = heard;
-        output.shutdown();
+        // Every other time the render thread starts anew.
+        if (i % 2)
+            output.shutdown();
     }
+    UnloadDirectSoundLibrary();
 }
