@@ -2,9 +2,13 @@
 # fuzz.sh [SECONDS [NAME...]]
 # Builds the fuzz targets with clang into build-fuzz/ (FUZZ_BUILD names another
 # folder) and runs each named target (default: all) for SECONDS (default 60)
-# from a copy of its seed corpus. SECONDS 0 only builds.
+# from a copy of its seed corpus. SECONDS 0 only builds. FUZZ_SECONDS, when
+# set, caps SECONDS for a quick pass (a check before merging, say).
 set -eu
 seconds=${1:-60}
+if [ -n "${FUZZ_SECONDS:-}" ] && [ "$seconds" -gt "$FUZZ_SECONDS" ]; then
+    seconds=$FUZZ_SECONDS
+fi
 [ $# -gt 0 ] && shift
 names=${*:-riff_reader wave_data ini_file midi_duration music_decoder}
 root=$(cd "$(dirname "$0")/.." && pwd)
