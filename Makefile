@@ -1,20 +1,24 @@
 # Quick start: `make run` builds the program alone and starts it, `make test`
 # builds everything and runs every test. Both install missing Debian packages
-# first (as root).
+# first (as root): `make run` only those the program needs to build and run,
+# `make test` the test and benchmark tools too.
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup build program run test bench asan tsan clean install uninstall deb
+.PHONY: all setup setup-program build program run test bench asan tsan clean install uninstall deb
 
 all: build
 
 setup:
 	scripts/setup.sh default
 
+setup-program:
+	scripts/setup.sh default program
+
 build: setup
 	cmake --build build -j $(JOBS)
 
 # The program, its data, music, help and icons; no tests or benchmarks.
-program: setup
+program: setup-program
 	cmake --build build -j $(JOBS) --target verdanel_app_all
 
 run: program

@@ -1,5 +1,3 @@
-find_package(GTest REQUIRED)
-
 # Sanitized code runs several times slower, and so do its tests: their time
 # limits, and the latencies the whole-program tests allow the program
 # (VERDANEL_TIME_FACTOR in tests/e2e), are multiplied by this factor.

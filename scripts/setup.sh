@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project needs (when run as root; otherwise
-# prints the exact command), then configures the normal build in build/.
+# setup.sh [PRESET [program]]: installs the Debian packages the project needs
+# (when run as root; otherwise prints the exact command), then configures the
+# build of PRESET (default: build/). With "program", only what building and
+# running the program needs (packaging/debian-packages.txt); otherwise the
+# test and benchmark tools too (packaging/debian-packages-test.txt).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-mapfile -t wanted < <(grep -v -e '^#' -e '^[[:space:]]*$' "$top/packaging/debian-packages.txt")
+preset=${1:-default}
+lists=("$top/packaging/debian-packages.txt")
+[[ ${2:-} == program ]] || lists+=("$top/packaging/debian-packages-test.txt")
+mapfile -t wanted < <(cat "${lists[@]}" | grep -v -e '^#' -e '^[[:space:]]*$')
 missing=()
 for p in "${wanted[@]}"; do
     status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
@@ -21,9 +27,12 @@ if ((${#missing[@]})); then
         exit 1
     fi
 fi
-preset=${1:-default}
 build_dir=build
 [[ "$preset" == default ]] || build_dir="build-$preset"
-if [[ ! -f "$top/$build_dir/build.ninja" ]]; then
+cache=$top/$build_dir/CMakeCache.txt
+# A build first configured for the program alone is configured again once the
+# test tools are there, so that it gains the tests and benchmarks.
+if [[ ! -f "$top/$build_dir/build.ninja" ]] ||
+    { [[ ${2:-} != program ]] && ! grep -qx 'VERDANEL_WITH_TESTS:INTERNAL=ON' "$cache"; }; then
     cmake --preset "$preset" -S "$top" >/dev/null
 fi
