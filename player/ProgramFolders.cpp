@@ -28,19 +28,8 @@ bool writable(const QString& path) {
     return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
 }
 
-bool usableInPlace(const QString& programDir, const QStringList& dataFiles) {
-    if (QFileInfo::exists(programDir + QLatin1String(SharedMarker)) || !writable(programDir)) {
-        return false;
-    }
-    if (QFileInfo::exists(programDir + DataFolder) && !writable(programDir + DataFolder)) {
-        return false;
-    }
-    for (const QString& name : dataFiles) {
-        if (QFileInfo::exists(programDir + name) && !writable(programDir + name)) {
-            return false;
-        }
-    }
-    return true;
+bool usableInPlace(const QString& programDir) {
+    return !QFileInfo::exists(programDir + QLatin1String(SharedMarker)) && writable(programDir);
 }
 
 // A folder of the user's own, for the user alone.
@@ -157,8 +146,8 @@ QString preparePrivateCopy(const QString& source, const QString& target,
     return sameVersion ? QString() : writeWhole(target + StampFile, stamp);
 }
 
-ProgramFolders locateProgramFolders(const QString& programDir, const QStringList& dataFiles) {
-    if (usableInPlace(programDir, dataFiles)) {
+ProgramFolders chooseProgramFolders(const QString& programDir) {
+    if (usableInPlace(programDir)) {
         return {programDir, programDir, {}};
     }
     const QString target = privateFolder();
@@ -167,6 +156,19 @@ ProgramFolders locateProgramFolders(const QString& programDir, const QStringList
                 {},
                 QStringLiteral("the program folder %1 cannot be written").arg(programDir)};
     }
-    const QString error = preparePrivateCopy(programDir, target, dataFiles);
+    QDir().mkpath(QFileInfo(QDir::cleanPath(target)).path());
+    const QString error = makePrivateFolder(target);
     return {programDir, error.isEmpty() ? target : QString(), error};
+}
+
+ProgramFolders locateProgramFolders(const QString& programDir, const QStringList& dataFiles) {
+    ProgramFolders folders = chooseProgramFolders(programDir);
+    if (folders.writable.isEmpty() || folders.writable == programDir) {
+        return folders;
+    }
+    folders.error = preparePrivateCopy(programDir, folders.writable, dataFiles);
+    if (!folders.error.isEmpty()) {
+        folders.writable.clear();
+    }
+    return folders;
 }

@@ -18,8 +18,16 @@ struct ProgramFolders {
 // The file whose presence in a program folder says it is shared by all users.
 inline constexpr char SharedMarker[] = "system-wide";
 
-// `programDir` and the folders returned end with '/'; `dataFiles` are the
-// data files' names relative to the program folder ("DATA/A000.001", ...).
+// Where this user's copies of the program write, and so where they meet:
+// `programDir` itself when it is a folder of the user's own, else the private
+// folder, made for the user alone (without the data). Decided by the folder,
+// never by a file in it: a damaged file in the user's own folder is reported
+// when it is used. `programDir` and the folders returned end with '/'.
+ProgramFolders chooseProgramFolders(const QString& programDir);
+
+// chooseProgramFolders, and the data brought into a private folder.
+// `dataFiles` are the data files' names relative to the program folder
+// ("DATA/A000.001", ...).
 ProgramFolders locateProgramFolders(const QString& programDir, const QStringList& dataFiles);
 
 // The private folder: $XDG_DATA_HOME/verdanel/, or ~/.local/share/verdanel/.

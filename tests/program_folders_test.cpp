@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,6 +35,28 @@ mode_t mode(const QString& path) {
     struct stat st {};
     ::lstat(QFile::encodeName(path).constData(), &st);
     return st.st_mode & 07777;
+}
+
+// Makes a file or folder unwritable for this user: without write permission
+// for an ordinary user, immutable for root (whom permissions do not stop).
+// False where the file system cannot mark it.
+bool setWritable(const QString& path, bool writable) {
+    const QByteArray name = QFile::encodeName(path);
+    if (::geteuid() != 0) {
+        struct stat st {};
+        ::stat(name.constData(), &st);
+        const mode_t mode = writable ? st.st_mode | S_IWUSR : st.st_mode & ~mode_t(0222);
+        return ::chmod(name.constData(), mode & 07777) == 0;
+    }
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    int flags = 0;
+    bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = writable ? flags & ~FS_IMMUTABLE_FL : flags | FS_IMMUTABLE_FL;
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    return done;
 }
 
 class Folders : public testing::Test {
@@ -62,6 +87,9 @@ TEST_F(Folders, AFolderOfTheUsersOwnServesForEverything) {
 
 TEST_F(Folders, ASharedFolderGetsAPrivateCopyForTheUserAlone) {
     markShared();
+    // Chosen before the copy is made (the single-copy guard meets there).
+    EXPECT_EQ(chooseProgramFolders(program).writable, copy);
+    EXPECT_EQ(mode(copy), 0700u);
     const ProgramFolders f = locateProgramFolders(program, DataFiles);
     EXPECT_EQ(f.installed, program);
     EXPECT_EQ(f.writable, privateFolder());
@@ -96,15 +124,32 @@ TEST_F(Folders, TheCopyIsKeptUntilTheInstalledDataChanges) {
     EXPECT_EQ(read(copy + "DATA/A000.002"), "second, longer");
 }
 
-TEST_F(Folders, AReadOnlyFolderGetsAPrivateCopy) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root writes to read-only folders";
+TEST_F(Folders, AFolderTheUserCannotWriteGetsAPrivateCopy) {
+    if (!setWritable(program, false)) {
+        GTEST_SKIP() << "this file system cannot protect the folder";
     }
-    ::chmod(QFile::encodeName(program + "DATA").constData(), 0555);
     const ProgramFolders f = locateProgramFolders(program, DataFiles);
-    ::chmod(QFile::encodeName(program + "DATA").constData(), 0755);
+    setWritable(program, true);
     EXPECT_EQ(f.writable, copy);
     EXPECT_EQ(read(copy + "DATA/A000.001"), "first");
+}
+
+// A file of the user's own folder that cannot be written is a damaged
+// install: it is reported when its scene loads, and the folder's settings
+// stay in use.
+TEST_F(Folders, AnUnwritableFileOrDataFolderDoesNotMoveTheProgramAway) {
+    for (const QString& name : {QStringLiteral("DATA/A000.002"), QStringLiteral("DATA")}) {
+        SCOPED_TRACE(name.toStdString());
+        if (!setWritable(program + name, false)) {
+            GTEST_SKIP() << "this file system cannot protect a file";
+        }
+        const ProgramFolders f = locateProgramFolders(program, DataFiles);
+        const ProgramFolders chosen = chooseProgramFolders(program);
+        setWritable(program + name, true);
+        EXPECT_EQ(f.writable, program);
+        EXPECT_EQ(chosen.writable, program);
+        EXPECT_FALSE(QFileInfo::exists(copy));
+    }
 }
 
 TEST_F(Folders, APrivateFolderThatCannotBeMadeIsSaidAndNothingIsWritable) {

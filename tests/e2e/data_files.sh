@@ -7,7 +7,9 @@ source "$(dirname "$0")/lib.sh"
 # once as a person sees it (a box to close) and once for the text.
 make_program_folder
 rm "$prog/DATA/B000.002" "$prog/DATA/E000.004"
-before=$(cd "$prog" && find . -type f -exec md5sum {} + | sort)
+# Everything but the single-copy guard's lock files.
+folder_sums() { (cd "$prog" && find . -type f ! -name 'Verdanel.OneInstance.*' -exec md5sum {} + | sort); }
+before=$(folder_sums)
 start_program_with_boxes
 close_message_box
 wait_exit
@@ -19,7 +21,7 @@ wait_exit
 [[ $(message_texts) == '\n  Error Sound Data Not Found ! \n' ]] ||
     fail "missing data: the messages were $(message_texts)"
 [[ ! -e $prog/Sonvire.INI ]] || fail "missing data: a settings file was written"
-after=$(cd "$prog" && find . -type f -exec md5sum {} + | sort)
+after=$(folder_sums)
 [[ $before == "$after" ]] || fail "missing data: the program folder changed"
 ok "two files missing: a box saying \"$(message_texts)\" once, exit status 0, nothing written"
 
@@ -50,3 +52,42 @@ click CloseButton
 wait_exit
 ((exit_status == 0)) || fail "read-only data: exit status $exit_status after Close"
 ok "closed"
+
+# A damaged install in the user's own program folder: a data file and the
+# settings file that cannot be written (immutable for root, whom permissions
+# do not stop; write-protected for a user). The folder stays the program's:
+# its settings are read, the protected file's scene says "Cannot open file
+# ...", a Close says "Unable to write to ..." and stays open, and no private
+# copy is made.
+protect() {
+    if ((EUID == 0)); then chattr +i "$@"; else chmod a-w "$@"; fi
+}
+unprotect() {
+    if ((EUID == 0)); then chattr -i "$@"; else chmod u+w "$@"; fi
+}
+make_program_folder
+rm -f "$messages"
+printf '[sys]\nSelection=2\nMusic=Off\n' >"$prog/Sonvire.INI"
+protected_files=("$prog/DATA/A000.001" "$prog/Sonvire.INI")
+protect "${protected_files[@]}" || fail "cannot protect the files (chattr on this file system?)"
+unprotect_all() { unprotect "${protected_files[@]}"; }
+test_cleanup=unprotect_all
+export XDG_DATA_HOME=$work/xdg
+start_program
+wait_for_window  # scene 2, as the folder's settings say: nothing to report
+click Button2
+wait_message 1
+[[ $message == "Cannot open file $prog/DATA/A000.001" ]] || fail "unwritable data file: scene 1 said $message"
+ok "unwritable data file, the folder's own settings in use: scene 1 says \"$message\""
+click CloseButton
+wait_message 2
+[[ $message == "Unable to write to $prog/Sonvire.INI" ]] || fail "unwritable settings: Close said $message"
+running || fail "unwritable settings: the program ended at Close"
+[[ ! -e $XDG_DATA_HOME/verdanel ]] || fail "a private copy was made in $XDG_DATA_HOME/verdanel"
+ok "unwritable settings: Close says \"$message\" and the program stays open; no private copy"
+unprotect "$prog/Sonvire.INI"
+click CloseButton
+wait_exit
+((exit_status == 0)) || fail "damaged install: exit status $exit_status after Close"
+grep -qx 'Selection=1' "$prog/Sonvire.INI" || fail "damaged install: Close wrote $(cat "$prog/Sonvire.INI")"
+ok "writable again, Close writes the folder's settings file"
