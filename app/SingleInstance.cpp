@@ -1,5 +1,6 @@
 #include "app/SingleInstance.h"
 
+#include "core/OwnedFd.h"
 #include "core/SystemMessage.h"
 
 #include <QCoreApplication>
@@ -7,55 +8,65 @@
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QStandardPaths>
 #include <QTimer>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace {
 
 constexpr int kRequestTimeoutMs = 2000;
+// The longest path a local socket's address holds, with its terminating zero.
+constexpr qsizetype kSocketPathMax = sizeof(sockaddr_un::sun_path) - 1;
 
 // The identity names files here, where a slash cannot stand.
-QString pathFor(const QString& folder, const QString& suffix) {
+QString nameFor(const QString& suffix) {
     QString name = TabfOneInstance::Identity() + suffix;
     name.replace(QLatin1Char('/'), QLatin1Char('_'));
-    return folder + QLatin1Char('/') + name;
+    return name;
 }
 
-// Opens (creating if need be) and locks a file without waiting; -1 when the
-// file cannot be had or another process holds the lock.
+QString pathFor(const QString& folder, const QString& suffix) {
+    return QDir(folder).filePath(nameFor(suffix));
+}
+
+// The socket's name: its path, or where that is longer than a socket address
+// holds (a deep program folder), the same file reached through `folderFd`,
+// opened here on the folder and kept open while the name is in use.
+QString socketName(const QString& folder, OwnedFd& folderFd) {
+    const QString path = pathFor(folder, QStringLiteral("Socket"));
+    if (QFile::encodeName(path).size() <= kSocketPathMax) {
+        return path;
+    }
+    folderFd =
+        OwnedFd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return QStringLiteral("/proc/self/fd/%1/%2")
+        .arg(folderFd.get())
+        .arg(nameFor(QStringLiteral("Socket")));
+}
+
+// Opens (creating if need be) and locks a file without waiting: the file, or
+// -1 with errno (EWOULDBLOCK when another process holds the lock).
 int lockFile(const QString& path) {
     const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    // Read access is all flock needs.
+    const int fd = ::open(native.constData(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         return -1;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
         ::close(fd);
+        errno = error;
         return -1;
     }
     return fd;
-}
-
-// A folder of this user's alone. `ownCopy`: a folder this program made, a
-// real folder (not a link) whose mode is put right where it was loosened.
-bool privateFolder(const QByteArray& path, bool ownCopy) {
-    struct stat st {};
-    if ((ownCopy ? ::lstat(path.constData(), &st) : ::stat(path.constData(), &st)) != 0 ||
-        !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) {
-        return false;
-    }
-    if ((st.st_mode & 077) == 0) {
-        return true;
-    }
-    return ownCopy && ::chmod(path.constData(), 0700) == 0;
 }
 
 bool peerIsThisUser(const QLocalSocket* socket) {
@@ -71,6 +82,8 @@ bool peerIsThisUser(const QLocalSocket* socket) {
 TabfOneInstance::TabfOneInstance(QObject* owner) : QObject(owner) {}
 
 TabfOneInstance::~TabfOneInstance() {
+    // The server removes its socket by its name, which may go through serverFolder_.
+    delete server_;
     if (defaultLock_ >= 0) {
         ::close(defaultLock_);
     }
@@ -82,24 +95,6 @@ QString TabfOneInstance::Identity() {
     return identity;
 }
 
-QString TabfOneInstance::Folder() {
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && privateFolder(runtime, false)) {
-        return QFile::decodeName(runtime);
-    }
-    // Without it (su, sudo, ssh sessions) a folder in the user's own cache:
-    // the shared temporary folder's fallback can be taken by another user first.
-    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    if (cache.isEmpty()) {
-        return {};
-    }
-    const QString folder = cache + QStringLiteral("/verdanel");
-    QDir().mkpath(cache);
-    const QByteArray native = QFile::encodeName(folder);
-    ::mkdir(native.constData(), 0700);
-    return privateFolder(native, true) ? folder : QString();
-}
-
 QByteArray TabfOneInstance::comeForwardRequest() {
     return QByteArrayLiteral("come-forward\n");
 }
@@ -108,41 +103,53 @@ bool TabfOneInstance::Loaded() {
     if (IsFirst()) {
         return true;
     }
-    const QString folder = Folder();
-    if (folder.isEmpty()) {
-        // Refusing to start for want of a folder would be worse than a second copy.
-        std::fprintf(stderr,
-                     "%s: no private folder for the lock files that keep a second copy "
-                     "from starting (XDG_RUNTIME_DIR, ~/.cache/verdanel): running "
-                     "without them\n",
-                     qPrintable(QCoreApplication::applicationName()));
+    if (folder_.isEmpty()) {
+        runWithout("there is no folder for them");
         return true;
     }
-    if (claimLocks(folder)) {
-        listen(folder);
-        return true;
+    switch (claimLocks()) {
+        case Claim::First:
+            listen();
+            return true;
+        case Claim::NoLocks:
+            runWithout("they cannot be opened");
+            return true;
+        case Claim::Second:
+            break;
     }
     if (showMessage_) {
         showSystemMessage(message_, MessageIcon::Warning);
     }
-    askRunningCopy(folder);
+    askRunningCopy();
     return false;
 }
 
-bool TabfOneInstance::claimLocks(const QString& folder) {
-    // Held only while this copy decides: a copy that finds it taken is
-    // starting at the same moment as another and gives way.
-    const int critical = lockFile(pathFor(folder, QStringLiteral("CriticalSection")));
-    if (critical < 0) {
-        return false;
-    }
-    defaultLock_ = lockFile(pathFor(folder, QStringLiteral("Default")));
-    ::close(critical);
-    return defaultLock_ >= 0;
+// Refusing to start for want of the locks would be worse than a second copy.
+void TabfOneInstance::runWithout(const char* why) const {
+    std::fprintf(stderr,
+                 "%s: the lock files that keep a second copy from starting are not in use "
+                 "(%s: %s): running without them\n",
+                 qPrintable(QCoreApplication::applicationName()), why, qPrintable(folder_));
 }
 
-void TabfOneInstance::listen(const QString& folder) {
-    const QString name = pathFor(folder, QStringLiteral("Socket"));
+TabfOneInstance::Claim TabfOneInstance::claimLocks() {
+    // Held only while this copy decides: a copy that finds it taken is
+    // starting at the same moment as another and gives way.
+    const int critical = lockFile(pathFor(folder_, QStringLiteral("CriticalSection")));
+    if (critical < 0) {
+        return errno == EWOULDBLOCK ? Claim::Second : Claim::NoLocks;
+    }
+    defaultLock_ = lockFile(pathFor(folder_, QStringLiteral("Default")));
+    const int error = errno;
+    ::close(critical);
+    if (defaultLock_ >= 0) {
+        return Claim::First;
+    }
+    return error == EWOULDBLOCK ? Claim::Second : Claim::NoLocks;
+}
+
+void TabfOneInstance::listen() {
+    const QString name = socketName(folder_, serverFolder_);
     // This copy holds the lock, so a socket file left there is a dead copy's.
     QLocalServer::removeServer(name);
     server_ = new QLocalServer(this);
@@ -177,9 +184,10 @@ void TabfOneInstance::readRequest(QLocalSocket* socket) {
     }
 }
 
-void TabfOneInstance::askRunningCopy(const QString& folder) {
+void TabfOneInstance::askRunningCopy() const {
+    OwnedFd folder;
     QLocalSocket socket;
-    socket.connectToServer(pathFor(folder, QStringLiteral("Socket")));
+    socket.connectToServer(socketName(folder_, folder));
     if (!socket.waitForConnected(kRequestTimeoutMs)) {
         return;
     }

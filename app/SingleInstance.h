@@ -3,27 +3,35 @@
 #include <QObject>
 #include <QString>
 
+#include "core/OwnedFd.h"
+
 class QLocalServer;
 class QLocalSocket;
 
 // Lets only one copy of the program run per user. The identity comes from the
-// application name; two lock files in the user's runtime folder carry it, held
-// with flock so that the kernel frees them when a copy dies. A second copy
-// warns, asks the running copy to come forward over a local socket and ends.
+// application name; two lock files carry it, held with flock so that the
+// kernel frees them when a copy dies. They lie in the folder the copies write
+// (the program folder, or the user's private copy of it), so that the copies
+// meet whatever their environment. A second copy warns, asks the running copy
+// to come forward over a local socket beside the locks and ends.
 class TabfOneInstance : public QObject {
     Q_OBJECT
 public:
     explicit TabfOneInstance(QObject* owner = nullptr);
     ~TabfOneInstance() override;
 
+    // The folder the copies meet in: the one they write. Set before Loaded.
+    const QString& Folder() const { return folder_; }
+    void setFolder(const QString& folder) { folder_ = folder; }
     const QString& Message() const { return message_; }
     void setMessage(const QString& text) { message_ = text; }
     bool ShowMessage() const { return showMessage_; }
     void setShowMessage(bool show) { showMessage_ = show; }
 
     // Claims the identity. True for the first copy, which from then on
-    // listens for the come-forward request, and for a copy that finds no
-    // folder for the guard (said on standard error). False for a second copy, which
+    // listens for the come-forward request, and for a copy without a folder
+    // or whose lock files cannot be opened (said on standard error). False
+    // for a second copy, which
     // has shown the message (if ShowMessage) and asked the first to come
     // forward by the time this returns.
     bool Loaded();
@@ -31,10 +39,6 @@ public:
 
     // "Verdanel.OneInstance." for the application name "Verdanel".
     static QString Identity();
-    // The folder of the lock files and the socket: $XDG_RUNTIME_DIR, else
-    // ~/.cache/verdanel (made 0700); empty when no private folder of the
-    // user's can be had, and the copy then runs without the guard.
-    static QString Folder();
     // The bytes of the one request the running copy answers.
     static QByteArray comeForwardRequest();
 
@@ -43,14 +47,18 @@ signals:
     void comeForwardRequested();
 
 private:
-    bool claimLocks(const QString& folder);
-    void listen(const QString& folder);
+    enum class Claim { First, Second, NoLocks };
+    Claim claimLocks();
+    void listen();
     void acceptPending();
     void readRequest(QLocalSocket* socket);
-    static void askRunningCopy(const QString& folder);
+    void askRunningCopy() const;
+    void runWithout(const char* why) const;
 
+    QString folder_;
     QString message_;
     bool showMessage_ = true;
     int defaultLock_ = -1;
+    OwnedFd serverFolder_;  // where the socket's name goes through the folder
     QLocalServer* server_ = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "app/TForm1.h"
 #include "audio/DSound.h"
 #include "player/PlayerCore.h"
+#include "player/ProgramFolders.h"
 
 namespace {
 
@@ -41,6 +42,9 @@ int main(int argc, char* argv[]) {
     // A second copy ends here, before it sets the system volume, reads the
     // settings, shows a tray icon or plays a sound.
     TabfOneInstance abfOneInstance1;
+    // The copies meet where they write, whatever their environment.
+    abfOneInstance1.setFolder(
+        chooseProgramFolders(QCoreApplication::applicationDirPath() + QLatin1Char('/')).writable);
     abfOneInstance1.setMessage(QStringLiteral("Program already running !"));
     abfOneInstance1.setShowMessage(true);
     if (!abfOneInstance1.Loaded()) {

@@ -1,5 +1,6 @@
 // A stand-in for the program around the single-instance guard: prints what
 // the guard does so that a test can drive several copies as real processes.
+// usage: one_instance_helper [FOLDER]: the copies meet in FOLDER.
 #include <QCoreApplication>
 
 #include <cstdio>
@@ -22,6 +23,9 @@ int main(int argc, char* argv[]) {
                 .arg(title, text, icon == MessageIcon::Warning ? "warning" : "other"));
     });
     TabfOneInstance guard;
+    if (argc > 1) {
+        guard.setFolder(QString::fromLocal8Bit(argv[1]));
+    }
     guard.setMessage(QStringLiteral("Program already running !"));
     if (!guard.Loaded()) {
         say(QStringLiteral("second"));

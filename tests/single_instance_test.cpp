@@ -25,8 +25,8 @@ QCoreApplication& application() {
     return app;
 }
 
-// Runs copies of the helper program in one private runtime folder and stops
-// every one of them at the end.
+// Runs copies of the helper program that meet in one folder and stops every
+// one of them at the end.
 class Copies : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -40,30 +40,12 @@ protected:
         }
     }
 
-    QProcess& start() {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
-        return start(env);
-    }
+    QProcess& start() { return start(runtime_.path()); }
 
-    // A copy as su, sudo or ssh start it: no XDG_RUNTIME_DIR, the shared
-    // temporary folder's fallback taken by someone else (a file in its place),
-    // the cache folder given.
-    QProcess& startWithoutRuntimeFolder(const QString& cacheHome) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-        env.insert(QStringLiteral("TMPDIR"), runtime_.path());
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), cacheHome);
-        QFile taken(runtime_.path() + QStringLiteral("/runtime-") +
-                    QString::fromLocal8Bit(qgetenv("USER")));
-        taken.open(QIODevice::WriteOnly);
-        return start(env);
-    }
-
-    QProcess& start(const QProcessEnvironment& env) {
+    QProcess& start(const QString& folder) {
         auto copy = std::make_unique<QProcess>();
-        copy->setProcessEnvironment(env);
-        copy->start(QStringLiteral(VERDANEL_ONE_INSTANCE_HELPER), {});
+        copy->start(QStringLiteral(VERDANEL_ONE_INSTANCE_HELPER),
+                    folder.isNull() ? QStringList() : QStringList{folder});
         EXPECT_TRUE(copy->waitForStarted());
         copies_.push_back(std::move(copy));
         return *copies_.back();
@@ -147,73 +129,37 @@ TEST_F(Copies, RunningCopyAnswersOnlyTheComeForwardRequest) {
     EXPECT_FALSE(first.canReadLine());
 }
 
-TEST_F(Copies, WithoutARuntimeFolderTheGuardLivesInTheUsersCache) {
-    const QString cache = runtime_.path() + QStringLiteral("/cache");
-    QProcess& first = startWithoutRuntimeFolder(cache);
+// A socket's address holds about a hundred bytes of path; a program folder
+// may lie deeper than that.
+TEST_F(Copies, CopiesInADeepFolderMeetToo) {
+    QString deep = runtime_.path();
+    while (deep.size() < 200) {
+        deep += QStringLiteral("/a-folder-deep-down");
+    }
+    ASSERT_TRUE(QDir().mkpath(deep));
+    QProcess& first = start(deep);
     ASSERT_EQ(nextLine(first), "first");
-    QProcess& second = startWithoutRuntimeFolder(cache);
+    QProcess& second = start(deep);
     EXPECT_EQ(runToEnd(second), "message:Verdanel|Program already running !|warning\nsecond\n");
     EXPECT_EQ(nextLine(first), "forward");
-
-    struct stat info {};
-    ASSERT_EQ(::lstat(QFile::encodeName(cache + QStringLiteral("/verdanel")).constData(), &info),
-              0);
-    EXPECT_TRUE(S_ISDIR(info.st_mode));
-    EXPECT_EQ(info.st_mode & 0777, 0700u);
-    EXPECT_EQ(info.st_uid, ::geteuid());
+    EXPECT_TRUE(QFileInfo::exists(deep + QStringLiteral("/Verdanel.OneInstance.Default")));
+    EXPECT_TRUE(QFileInfo::exists(deep + QStringLiteral("/Verdanel.OneInstance.Socket")));
 }
 
-TEST_F(Copies, WithNoPrivateFolderAtAllEveryCopyRunsAndSaysSo) {
-    // The cache folder cannot be made: its parent is a file.
-    const QString blocked = runtime_.path() + QStringLiteral("/file");
-    QFile(blocked).open(QIODevice::WriteOnly);
-    QProcess& first = startWithoutRuntimeFolder(blocked + QStringLiteral("/cache"));
-    ASSERT_EQ(nextLine(first), "first");
-    QProcess& second = startWithoutRuntimeFolder(blocked + QStringLiteral("/cache"));
-    ASSERT_EQ(nextLine(second), "first");
-    for (QProcess* copy : {&first, &second}) {
-        copy->kill();
-        copy->waitForFinished();
-        EXPECT_TRUE(QString::fromUtf8(copy->readAllStandardError()).contains("running without"));
+TEST_F(Copies, WithoutAFolderOrItsLockFilesEveryCopyRunsAndSaysSo) {
+    for (const QString& folder : {QString(), runtime_.path() + QStringLiteral("/missing")}) {
+        SCOPED_TRACE(folder.toStdString());
+        QProcess& first = start(folder);
+        ASSERT_EQ(nextLine(first), "first");
+        QProcess& second = start(folder);
+        ASSERT_EQ(nextLine(second), "first");
+        for (QProcess* copy : {&first, &second}) {
+            copy->kill();
+            copy->waitForFinished();
+            EXPECT_TRUE(
+                QString::fromUtf8(copy->readAllStandardError()).contains("running without"));
+        }
     }
-}
-
-// Folder() with the environment given, put back afterwards.
-QString folderWith(const QByteArray& runtime, const QString& cacheHome) {
-    application();
-    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
-    const QByteArray savedCache = qgetenv("XDG_CACHE_HOME");
-    runtime.isEmpty() ? qunsetenv("XDG_RUNTIME_DIR") : qputenv("XDG_RUNTIME_DIR", runtime);
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(cacheHome));
-    const QString folder = TabfOneInstance::Folder();
-    savedRuntime.isEmpty() ? qunsetenv("XDG_RUNTIME_DIR")
-                           : qputenv("XDG_RUNTIME_DIR", savedRuntime);
-    savedCache.isEmpty() ? qunsetenv("XDG_CACHE_HOME") : qputenv("XDG_CACHE_HOME", savedCache);
-    return folder;
-}
-
-TEST(OneInstanceFolder, OnlyAFolderOfTheUsersAloneIsTaken) {
-    QTemporaryDir temp;
-    ASSERT_TRUE(temp.isValid());
-    const QString cache = temp.path() + QStringLiteral("/cache");
-    const QString own = cache + QStringLiteral("/verdanel");
-    const QByteArray open = QFile::encodeName(temp.path() + QStringLiteral("/open"));
-    ASSERT_EQ(::mkdir(open.constData(), 0755), 0);
-    ::chmod(open.constData(), 0755);
-
-    EXPECT_EQ(folderWith(QFile::encodeName(temp.path()), cache), temp.path());
-    // A runtime folder others may enter is passed over for the cache.
-    EXPECT_EQ(folderWith(open, cache), own);
-    // The program's own folder, loosened since, is made private again.
-    ::chmod(QFile::encodeName(own).constData(), 0755);
-    EXPECT_EQ(folderWith({}, cache), own);
-    struct stat info {};
-    ASSERT_EQ(::lstat(QFile::encodeName(own).constData(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0700u);
-    // A link in its place may lead anywhere: no folder.
-    QDir(own).removeRecursively();
-    ASSERT_TRUE(QFile::link(QString::fromLocal8Bit(open), own));
-    EXPECT_EQ(folderWith({}, cache), QString());
 }
 
 TEST(OneInstanceIdentity, ComesFromTheApplicationName) {

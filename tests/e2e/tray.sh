@@ -108,9 +108,10 @@ wait_exit
 grep -q '^Vol1=' "$prog/Sonvire.INI" || fail "the Close after the message wrote no settings"
 ok "hidden in the tray, the answered message leaves the program running; Close writes the settings"
 
-# No XDG_RUNTIME_DIR, and the shared temporary folder's fallback for it
-# taken by another user (by a file where no other user can be made): the
-# first copy runs, keeping its guard in ~/.cache/verdanel; a second says so.
+# One copy started from the desktop (XDG_RUNTIME_DIR set), one from a shell
+# without it (su, ssh), the shared temporary folder's fallback for it taken by
+# another user (by a file where no other user can be made): they meet all the
+# same, in the program folder they would both write.
 make_program_folder
 printf '[sys]\nSelection=1\nMusic=Off\n' >"$prog/Sonvire.INI"
 export TMPDIR=$work/tmp
@@ -123,21 +124,21 @@ else
     : >"$taken"
 fi
 rm -f "$messages"
-runtime_dir=$XDG_RUNTIME_DIR
-unset XDG_RUNTIME_DIR
 start_program
 wait_for_window
 first=$pid
+runtime_dir=$XDG_RUNTIME_DIR
+unset XDG_RUNTIME_DIR
 start_program
 wait_exit
 export XDG_RUNTIME_DIR=$runtime_dir
-((exit_status == 0)) || fail "no runtime folder: the second copy ended with $exit_status"
-[[ $(message_texts) == "Program already running !" ]] || fail "no runtime folder: the copies said: $(message_texts)"
-[[ $(stat -c '%a %u' "$HOME/.cache/verdanel") == "700 $EUID" ]] ||
-    fail "no runtime folder: the guard's folder is $(stat -c '%a %u' "$HOME/.cache/verdanel")"
+((exit_status == 0)) || fail "one copy without XDG_RUNTIME_DIR: it ended with $exit_status"
+[[ $(message_texts) == "Program already running !" ]] ||
+    fail "one copy without XDG_RUNTIME_DIR: the copies said: $(message_texts)"
+[[ -f $prog/Verdanel.OneInstance.Default ]] || fail "the guard's lock is not in the program folder"
 pid=$first
-running || fail "no runtime folder: the first copy ended"
+running || fail "one copy without XDG_RUNTIME_DIR: the first copy ended"
 click CloseButton
 wait_exit
-((exit_status == 0)) || fail "no runtime folder: exit status $exit_status after Close"
-ok "no runtime folder, its shared fallback taken: the first copy runs with its guard in ~/.cache/verdanel, a second says \"$(message_texts)\""
+((exit_status == 0)) || fail "one copy without XDG_RUNTIME_DIR: exit status $exit_status after Close"
+ok "a copy from the desktop and one from a shell without XDG_RUNTIME_DIR meet in the program folder: \"$(message_texts)\""
