@@ -36,17 +36,19 @@ size_t readUpTo(int fd, char* into, size_t size) {
 }  // namespace
 
 std::shared_ptr<const QByteArray> readFileImage(const QString& path) {
-    const OwnedFd file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+    // Opened without waiting: a pipe in a file's place would hold the open
+    // until something wrote to it.
+    const OwnedFd file(
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat st {};
-    if (file.get() < 0 || ::fstat(file.get(), &st) != 0 || S_ISDIR(st.st_mode))
+    if (file.get() < 0 || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_size > MaxFileImageSize) {
         throw cannotOpenFile(path);
-    if (!S_ISREG(st.st_mode) || st.st_size == 0) {
-        // A pipe or a device tells no size: read to its end.
-        QFile stream;
-        stream.open(file.get(), QIODevice::ReadOnly);
-        return std::make_shared<const QByteArray>(stream.readAll());
     }
     const auto size = static_cast<size_t>(st.st_size);
+    if (size == 0) {
+        return std::make_shared<const QByteArray>();
+    }
     auto image = std::make_shared<BlockImage>();
     image->block = takeImageBlock(size);
     const size_t got = readUpTo(file.get(), image->block->data(), size);

@@ -34,7 +34,14 @@ void TWave::setWaveLoadFile(const QString& fileName) {
 void TWave::LoadFromFile(const QString& fileName) {
     ClearWave();
     setImage(readFileImage(fileName));
-    ParseWave();
+    try {
+        ParseWave();
+    } catch (...) {
+        // A file may be as large as a WAV can be: what did not parse is not kept.
+        waveImage_.reset();
+        waveImageSize_ = 0;
+        throw;
+    }
 }
 
 void TWave::LoadFromResource(const QString& resourceName) {

@@ -63,6 +63,7 @@ public:
     void setWaveLoadFile(const QString& fileName);
 
     // Each load first drops the held sound; errors propagate to the caller.
+    // A file whose image does not parse is not kept (its format values are).
     virtual void LoadFromFile(const QString& fileName);
     // The sound compiled into the program as ":/wave/<resourceName>".
     virtual void LoadFromResource(const QString& resourceName);

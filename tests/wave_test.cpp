@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -169,8 +171,8 @@ TEST_P(Reading, FromAnImage) {
         EXPECT_FALSE(w.HasWaveData());
         EXPECT_EQ(w.SampleData(), nullptr);
         EXPECT_EQ(w.WaveSize(), 0u);
-        ASSERT_TRUE(w.WaveImage());  // image only
-        EXPECT_EQ(*w.WaveImage(), c.image);
+        EXPECT_FALSE(w.WaveImage());  // a file that did not parse is not kept
+        EXPECT_EQ(w.WaveImageSize(), 0);
     } else {
         ASSERT_NO_THROW(w.LoadFromFile(path));
         EXPECT_TRUE(w.HasWaveData());
@@ -279,6 +281,36 @@ TEST(Wave, SourceThatCannotBeOpenedLeavesItEmpty) {
     }
 }
 
+// Nothing but a regular file is read, and nothing larger than a WAV can be:
+// a pipe would block the open, a device could be read without end.
+TEST(Wave, OnlyARegularFileNoLargerThanAWaveCanBeIsRead) {
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath("pipe.wav");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString device = dir.filePath("zero.wav");
+    ASSERT_TRUE(QFile::link("/dev/zero", device));
+    const QString huge = dir.filePath("huge.wav");
+    {
+        QFile f(huge);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(kCanonical);
+        ASSERT_TRUE(f.resize(MaxFileImageSize + 1));  // sparse: costs no disk
+    }
+    ProbeWave w;
+    for (const QString& path : {pipe, device, huge}) {
+        SCOPED_TRACE(path.toStdString());
+        w.LoadFromFile(writeFile(dir, kCanonical));
+        try {
+            w.LoadFromFile(path);
+            FAIL() << "loaded";
+        } catch (const EFOpenError& e) {
+            EXPECT_EQ(e.Message(), "Cannot open file " + path);
+        }
+        EXPECT_FALSE(w.WaveImage());
+        EXPECT_EQ(w.Channels(), 0);
+    }
+}
+
 TEST(FileImage, AnImageLetGoOfLendsItsMemoryToTheNextOfItsSize) {
     QTemporaryDir dir;
     const auto write = [&](const char* name, qsizetype size, char fill) {
@@ -338,7 +370,9 @@ TEST(Wave, HasWaveDataFalseDropsOnlyAParsedWave) {
     EXPECT_EQ(w.SamplesPerSecond(), 0u);
     EXPECT_TRUE(w.Synchronous());
 
-    EXPECT_THROW(w.LoadFromFile(writeFile(dir, riff(kData + kFmt))), EWave);
+    const QByteArray unparsed = riff(kData + kFmt);
+    QDataStream stream(le32(unparsed.size()) + unparsed);
+    EXPECT_THROW(w.ReadWaveData(stream), EWave);
     w.setHasWaveData(false);
     EXPECT_TRUE(w.WaveImage());  // image only stays
     EXPECT_EQ(w.Channels(), 2);
@@ -352,7 +386,9 @@ TEST(Wave, PlayHandsTheImageOverEvenWhenItDidNotParse) {
     w.PlayLooped();
     EXPECT_TRUE(handed.empty());
 
-    EXPECT_THROW(w.LoadFromFile(writeFile(dir, kCanonical.left(30))), EWave);
+    const QByteArray unparsed = kCanonical.left(30);
+    QDataStream stream(le32(unparsed.size()) + unparsed);
+    EXPECT_THROW(w.ReadWaveData(stream), EWave);
     w.Play();
     w.PlayLooped();
     w.setSynchronous(true);
