@@ -5,6 +5,7 @@
 #include <QList>
 
 #include "player/FileReplace.h"
+#include "player/WritePlace.h"
 
 #include <sys/stat.h>
 
@@ -163,9 +164,17 @@ void IniFile::WriteString(const QString& section, const QString& key, const QStr
 }
 
 void IniFile::replaceFile(const QByteArray& contents) const {
-    const QString fullPath = QFileInfo(path_).absoluteFilePath();
+    const QFileInfo file(path_);
+    const QString fullPath = file.absoluteFilePath();
     const EIniFileException failure(QStringLiteral("Unable to write to %1").arg(fullPath));
     if (writeProtected(path_)) {
+        throw failure;
+    }
+    // A link is followed only to a file of the user's own in the same folder.
+    struct stat st {};
+    const QString target = file.canonicalFilePath();
+    if (!target.isEmpty() && (::stat(QFile::encodeName(target).constData(), &st) != 0 ||
+                              !mayWriteThrough(file.absolutePath(), fullPath, st.st_uid))) {
         throw failure;
     }
     if (!replaceFileContents(path_, contents)) {

@@ -95,9 +95,9 @@ void PlayerCore::ShowSceneTitle() {
 }
 
 void PlayerCore::RestoreWaveHeader(const QString& path) {
-    restoreWaveHeader(path);
+    restoreWaveHeader(path, ProgramDir);
 }
 
 void PlayerCore::ScrambleWaveHeader(const QString& path) {
-    scrambleWaveHeader(path);
+    scrambleWaveHeader(path, ProgramDir);
 }

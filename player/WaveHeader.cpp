@@ -14,6 +14,7 @@
 #include "core/Exception.h"
 #include "core/OwnedFd.h"
 #include "player/HeaderFiller.h"
+#include "player/WritePlace.h"
 
 namespace {
 
@@ -22,17 +23,25 @@ using Tags = std::array<std::uint8_t, 15>;
 constexpr Tags StandardTags = {'R', 'I', 'F', 'F', 'W', 'A', 'V', 'E',
                                'f', 'm', 't', 'd', 'a', 't', 'a'};
 
-// A file without any write permission bit counts as write-protected, also for
-// a user whom the system would let write anyway.
-bool writeProtected(int fd) {
-    struct stat st {};
-    return ::fstat(fd, &st) != 0 || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+// A regular file that may be written: a file without any write permission
+// bit counts as write-protected, also for a user whom the system would let
+// write anyway.
+bool writableFile(const struct stat& st) {
+    return S_ISREG(st.st_mode) && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
 }
 
-void writeTags(const QString& path, const Tags& tags) {
-    const OwnedFd file(::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC));
-    if (file.get() < 0 || writeProtected(file.get()) ||
-        ::flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
+void writeTags(const QString& path, const QString& folder, const Tags& tags) {
+    const QByteArray name = QFile::encodeName(path);
+    // Looked at before it is opened: opening a device or a pipe can act or wait.
+    struct stat before {};
+    if (::stat(name.constData(), &before) != 0 || !writableFile(before)) {
+        throw cannotOpenFile(path);
+    }
+    const OwnedFd file(::open(name.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
+    struct stat st {};
+    if (file.get() < 0 || ::fstat(file.get(), &st) != 0 || st.st_ino != before.st_ino ||
+        st.st_dev != before.st_dev || !writableFile(st) ||
+        !mayWriteThrough(folder, path, st.st_uid) || ::flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
         throw cannotOpenFile(path);
     }
     const std::span<const std::uint8_t> all(tags);
@@ -44,10 +53,10 @@ void writeTags(const QString& path, const Tags& tags) {
 
 }  // namespace
 
-void restoreWaveHeader(const QString& path) {
-    writeTags(path, StandardTags);
+void restoreWaveHeader(const QString& path, const QString& folder) {
+    writeTags(path, folder, StandardTags);
 }
 
-void scrambleWaveHeader(const QString& path) {
-    writeTags(path, HeaderFiller);
+void scrambleWaveHeader(const QString& path, const QString& folder) {
+    writeTags(path, folder, HeaderFiller);
 }

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "player/IniFile.h"
 
@@ -122,4 +123,36 @@ TEST_F(IniFileTest, AWriteKeepsTheFilesModeAndLinkAndLeavesNoTemporaryFile) {
     ASSERT_EQ(::stat(QFile::encodeName(real).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2);
+}
+
+// As root a write through a link would replace any file with one of root's.
+TEST_F(IniFileTest, AWriteGoesThroughALinkOnlyToAFileOfTheUsersOwnInTheSameFolder) {
+    QTemporaryDir elsewhere;
+    struct Case {
+        const char* what;
+        QString target;
+        bool othersFile;
+    };
+    const Case cases[] = {
+        {"a file outside the folder", elsewhere.path() + "/passwd", false},
+        {"another user's file in the folder", dir.path() + "/theirs.ini", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray before = "[other]\nkept=1\n";
+        writeBytes(c.target, before);
+        if (c.othersFile && ::chown(QFile::encodeName(c.target).constData(), 65534, 65534) != 0) {
+            continue;  // only root can give a file away
+        }
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::link(c.target, path));
+        try {
+            IniFile(path).WriteString("sys", "Vol1", "2");
+            FAIL() << "written";
+        } catch (const EIniFileException& e) {
+            EXPECT_EQ(e.Message(), "Unable to write to " + path);
+        }
+        EXPECT_EQ(readBytes(c.target), before);
+        EXPECT_TRUE(QFileInfo(path).isSymLink());
+    }
 }
