@@ -59,17 +59,19 @@ ok "closed"
 # its settings are read, the protected file's scene says "Cannot open file
 # ...", a Close says "Unable to write to ..." and stays open, and no private
 # copy is made.
+# (Where the file system has no immutable files, root gets write-protected ones.)
 protect() {
-    if ((EUID == 0)); then chattr +i "$@"; else chmod a-w "$@"; fi
+    ((EUID == 0)) && chattr +i "$@" 2>/dev/null || chmod a-w "$@"
 }
 unprotect() {
-    if ((EUID == 0)); then chattr -i "$@"; else chmod u+w "$@"; fi
+    ((EUID == 0)) && chattr -i "$@" 2>/dev/null
+    chmod u+w "$@"
 }
 make_program_folder
 rm -f "$messages"
 printf '[sys]\nSelection=2\nMusic=Off\n' >"$prog/Sonvire.INI"
 protected_files=("$prog/DATA/A000.001" "$prog/Sonvire.INI")
-protect "${protected_files[@]}" || fail "cannot protect the files (chattr on this file system?)"
+protect "${protected_files[@]}"
 unprotect_all() { unprotect "${protected_files[@]}"; }
 test_cleanup=unprotect_all
 export XDG_DATA_HOME=$work/xdg
@@ -91,3 +93,41 @@ wait_exit
 ((exit_status == 0)) || fail "damaged install: exit status $exit_status after Close"
 grep -qx 'Selection=1' "$prog/Sonvire.INI" || fail "damaged install: Close wrote $(cat "$prog/Sonvire.INI")"
 ok "writable again, Close writes the folder's settings file"
+unprotect_all
+test_cleanup=
+
+# Data files replaced while the program runs by what is not a sound file: a
+# pipe (whose open would wait for a writer for good), a link to /dev/zero
+# (which reads without end) and a 1 GB sparse file (read whole, then found
+# no wave): "Cannot open file ..." for the first two, the reader's message
+# for the third, and its memory given back.
+make_program_folder
+rm -f "$messages"
+unset XDG_DATA_HOME
+start_program
+wait_for_window
+rm "$prog/DATA/H000.001" "$prog/DATA/B000.001" "$prog/DATA/F000.001"
+mkfifo "$prog/DATA/H000.001"
+ln -s /dev/zero "$prog/DATA/B000.001"
+truncate -s 1G "$prog/DATA/F000.001"
+click Button3
+wait_message 1 10
+[[ $message == "Cannot open file $prog/DATA/H000.001" ]] || fail "a pipe: scene 2 said $message"
+click Button4
+wait_message 2 10
+[[ $message == "Cannot open file $prog/DATA/B000.001" ]] || fail "a link to /dev/zero: scene 3 said $message"
+click Button5
+wait_message 3 60
+[[ $message == Wave* || $message == "Not a valid Wave File" ]] || fail "a sparse file: scene 4 said $message"
+rss_mb() { awk '/^VmRSS:/ { print int($2 / 1024) }' "/proc/$pid/status"; }
+(($(rss_mb) < 400)) || fail "a sparse file: $(rss_mb) MB still resident after its message"
+ok "a pipe and a link to /dev/zero: \"Cannot open file ...\"; a 1 GB sparse file: \"$message\", $(rss_mb) MB resident"
+click Button2
+mark=$(now)
+click Button1
+record_until "$(later 3)"
+[[ $(probe onset "$mark" -60) != none ]] || fail "after the bad files: scene 1 does not play"
+click CloseButton
+wait_exit
+((exit_status == 0)) || fail "after the bad files: exit status $exit_status after Close"
+ok "scene 1 plays after them; closed"
