@@ -1,98 +1,178 @@
 #include "player/IniFile.h"
 
+#include <QByteArrayView>
 #include <QFile>
 #include <QFileInfo>
-#include <QList>
 
 #include "player/FileReplace.h"
 #include "player/WritePlace.h"
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstring>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
 // One line of the file without its line end, and where it sits in the file.
 struct Line {
-    QByteArray text;
+    QByteArrayView text;
     qsizetype begin = 0;  // offset of the first byte
     qsizetype end = 0;    // offset just past the line end
 };
 
-QList<Line> splitLines(const QByteArray& data) {
-    QList<Line> lines;
+qsizetype indexOf(QByteArrayView data, char c, qsizetype from = 0) {
+    if (from >= data.size()) {
+        return -1;
+    }
+    const void* at = std::memchr(data.data() + from, c, static_cast<size_t>(data.size() - from));
+    return at ? static_cast<const char*>(at) - data.data() : -1;
+}
+
+// Calls `visit` with each line in turn until it returns false.
+template <typename Visit>
+void forEachLine(QByteArrayView data, Visit visit) {
     qsizetype pos = 0;
     while (pos < data.size()) {
-        qsizetype nl = data.indexOf('\n', pos);
+        const qsizetype nl = indexOf(data, '\n', pos);
         const qsizetype end = nl < 0 ? data.size() : nl + 1;
         qsizetype textEnd = nl < 0 ? data.size() : nl;
         if (textEnd > pos && data[textEnd - 1] == '\r') {
             --textEnd;
         }
-        lines.append({data.mid(pos, textEnd - pos), pos, end});
+        if (!visit(Line{data.sliced(pos, textEnd - pos), pos, end})) {
+            return;
+        }
         pos = end;
     }
-    return lines;
 }
 
-bool sameName(const QByteArray& stored, const QString& wanted) {
-    return QString::fromUtf8(stored.trimmed()).compare(wanted, Qt::CaseInsensitive) == 0;
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-// The name of a "[section]" line, or nothing for any other line.
-std::optional<QByteArray> sectionName(const QByteArray& line) {
-    const QByteArray t = line.trimmed();
-    if (!t.startsWith('[')) {
-        return std::nullopt;
+QByteArrayView trimmed(QByteArrayView text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isSpace(text[begin])) {
+        ++begin;
     }
-    const qsizetype close = t.indexOf(']');
-    return close < 0 ? t.mid(1) : t.mid(1, close - 1);
+    while (end > begin && isSpace(text[end - 1])) {
+        --end;
+    }
+    return text.sliced(begin, end - begin);
 }
 
-// Where a key sits: the line of the key, or of the section's last entry.
-struct Place {
-    std::optional<qsizetype> sectionLine;
-    std::optional<qsizetype> keyLine;
-    qsizetype lastEntryLine = -1;  // the section's header or its last entry
+bool isAscii(QByteArrayView text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
+char asciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// A section or key name as the program asks for it, matched against the
+// file's names without regard to case.
+class Name {
+public:
+    explicit Name(const QString& name) : text_(name), utf8_(name.toUtf8()) {}
+
+    bool matches(QByteArrayView stored) const {
+        stored = trimmed(stored);
+        if (stored.size() == utf8_.size() &&
+            std::equal(stored.begin(), stored.end(), utf8_.begin(),
+                       [](char a, char b) { return asciiLower(a) == asciiLower(b); })) {
+            return true;
+        }
+        // Folded case may pair characters of other lengths in UTF-8, up to
+        // three bytes for one.
+        if (stored.size() > 3 * utf8_.size() || 3 * stored.size() < utf8_.size() ||
+            (isAscii(stored) && isAscii(utf8_))) {
+            return false;
+        }
+        return QString::fromUtf8(stored).compare(text_, Qt::CaseInsensitive) == 0;
+    }
+
+private:
+    QString text_;
+    QByteArray utf8_;
 };
 
-Place find(const QList<Line>& lines, const QString& section, const QString& key) {
-    Place place;
-    bool inSection = false;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (const auto name = sectionName(lines[i].text)) {
-            if (place.sectionLine) {
-                break;  // only the first section of that name counts
-            }
-            inSection = sameName(*name, section);
-            if (inSection) {
-                place.sectionLine = i;
-                place.lastEntryLine = i;
-            }
-            continue;
-        }
-        const QByteArray t = lines[i].text.trimmed();
-        if (!inSection || t.isEmpty() || t.startsWith(';')) {
-            continue;
-        }
-        place.lastEntryLine = i;
-        const qsizetype eq = lines[i].text.indexOf('=');
-        if (eq > 0 && !place.keyLine && sameName(lines[i].text.left(eq), key)) {
-            place.keyLine = i;
-        }
-    }
-    return place;
+// The name of a "[section]" line (given trimmed, starting with '[').
+QByteArrayView sectionName(QByteArrayView line) {
+    const qsizetype close = indexOf(line, ']');
+    return close < 0 ? line.sliced(1) : line.sliced(1, close - 1);
 }
 
-QByteArray lineEndOf(const QByteArray& data) {
-    const qsizetype nl = data.indexOf('\n');
+// Where a section and some of its keys sit, found in one pass.
+struct Found {
+    bool section = false;
+    qsizetype lastEntryEnd = -1;            // just past the section's header or its last entry
+    std::vector<std::optional<Line>> keys;  // the first line of each key asked for
+};
+
+Found find(QByteArrayView data, const QString& section, const QStringList& keys) {
+    const Name sectionWanted(section);
+    std::vector<Name> keysWanted;
+    for (const QString& key : keys) {
+        keysWanted.emplace_back(key);
+    }
+    Found found;
+    found.keys.resize(keysWanted.size());
+    bool inSection = false;
+    forEachLine(data, [&](const Line& line) {
+        const QByteArrayView t = trimmed(line.text);
+        if (t.startsWith('[')) {
+            if (found.section) {
+                return false;  // only the first section of that name counts
+            }
+            inSection = sectionWanted.matches(sectionName(t));
+            if (inSection) {
+                found.section = true;
+                found.lastEntryEnd = line.end;
+            }
+            return true;
+        }
+        if (!inSection || t.isEmpty() || t.startsWith(';')) {
+            return true;
+        }
+        found.lastEntryEnd = line.end;
+        const qsizetype eq = indexOf(line.text, '=');
+        if (eq > 0) {
+            for (std::size_t i = 0; i < keysWanted.size(); ++i) {
+                if (!found.keys[i] && keysWanted[i].matches(line.text.first(eq))) {
+                    found.keys[i] = line;
+                }
+            }
+        }
+        return true;
+    });
+    return found;
+}
+
+// The value of a key's line, cut to the longest value read. A UTF-16 unit
+// takes at most three bytes of UTF-8, so the bytes past that many are not
+// decoded at all.
+QString valueOf(const Line& line) {
+    QByteArrayView value = trimmed(line.text.sliced(indexOf(line.text, '=') + 1));
+    constexpr qsizetype MostBytes = 3 * (IniFile::MaxValueLength + 1);
+    if (value.size() > MostBytes) {
+        value = value.first(MostBytes);
+    }
+    return QString::fromUtf8(value).left(IniFile::MaxValueLength);
+}
+
+QByteArray lineEndOf(QByteArrayView data) {
+    const qsizetype nl = indexOf(data, '\n');
     return nl > 0 && data[nl - 1] == '\r' ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
 }
 
 // What ends the file's unfinished last line: a file cut after the CR of a
 // CR LF needs only the LF, or the line would end in CR CR LF.
-QByteArray unfinishedLineEnd(const QByteArray& data, const QByteArray& eol) {
+QByteArray unfinishedLineEnd(QByteArrayView data, const QByteArray& eol) {
     return data.endsWith('\r') ? QByteArrayLiteral("\n") : eol;
 }
 
@@ -118,49 +198,102 @@ QByteArray IniFile::readAll() const {
     return file.readAll();
 }
 
+QString IniValues::value(const QString& key, const QString& defaultValue) const {
+    const auto it = found_.constFind(key.toCaseFolded());
+    return it == found_.cend() ? defaultValue : *it;
+}
+
 QString IniFile::ReadString(const QString& section, const QString& key,
                             const QString& defaultValue) const {
-    const QList<Line> lines = splitLines(readAll());
-    const Place place = find(lines, section, key);
-    if (!place.keyLine) {
-        return defaultValue;
+    return ReadStrings(section, {key}).value(key, defaultValue);
+}
+
+IniValues IniFile::ReadStrings(const QString& section, const QStringList& keys) const {
+    const QByteArray data = readAll();
+    const Found found = find(data, section, keys);
+    IniValues values;
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        if (const auto& line = found.keys[static_cast<std::size_t>(i)]) {
+            values.found_.insert(keys[i].toCaseFolded(), valueOf(*line));
+        }
     }
-    const QByteArray& text = lines[*place.keyLine].text;
-    const QString value = QString::fromUtf8(text.mid(text.indexOf('=') + 1).trimmed());
-    return value.left(MaxValueLength);
+    return values;
 }
 
 void IniFile::WriteString(const QString& section, const QString& key, const QString& value) {
+    WriteStrings(section, {{key, value}});
+}
+
+void IniFile::WriteStrings(const QString& section, const QList<IniEntry>& entries) {
     // A line break would end the entry early and make the rest of the value
-    // a line of its own, read back as further keys.
-    if (value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r'))) {
+    // a line of its own, read back as further keys. As one by one, the
+    // entries before it are written.
+    const auto broken = std::find_if(entries.cbegin(), entries.cend(), [](const IniEntry& entry) {
+        return entry.value.contains(QLatin1Char('\n')) || entry.value.contains(QLatin1Char('\r'));
+    });
+    if (broken != entries.cend()) {
+        WriteStrings(section, entries.first(broken - entries.cbegin()));
         throw EIniFileException(
             QStringLiteral("Unable to write to %1: the value of %2 holds a line break")
-                .arg(QFileInfo(path_).absoluteFilePath(), key));
+                .arg(QFileInfo(path_).absoluteFilePath(), broken->key));
     }
-    QByteArray data = readAll();
-    const QList<Line> lines = splitLines(data);
-    const Place place = find(lines, section, key);
+    // A key given twice is written once, as given last.
+    QList<IniEntry> unique;
+    QStringList keys;
+    for (const IniEntry& entry : entries) {
+        const auto same = std::find_if(keys.cbegin(), keys.cend(), [&](const QString& key) {
+            return key.compare(entry.key, Qt::CaseInsensitive) == 0;
+        });
+        if (same == keys.cend()) {
+            unique.append(entry);
+            keys.append(entry.key);
+        } else {
+            unique[same - keys.cbegin()] = entry;
+        }
+    }
+    if (unique.isEmpty()) {
+        return;
+    }
+
+    const QByteArray data = readAll();
+    const Found found = find(data, section, keys);
     const QByteArray eol = lineEndOf(data);
-    const QByteArray entry = key.toUtf8() + '=' + value.toUtf8();
-    if (place.keyLine) {
-        const Line& line = lines[*place.keyLine];
-        data.replace(line.begin, line.text.size(), entry);
-    } else if (place.sectionLine) {
-        const Line& last = lines[place.lastEntryLine];
-        const qsizetype at = last.end;
-        QByteArray insert = entry + eol;
-        if (at == data.size() && !data.endsWith('\n')) {
-            insert = unfinishedLineEnd(data, eol) + entry + eol;
+    // The keys found are replaced where they stand, in the file's order;
+    // the others go after the section's last entry.
+    std::vector<std::pair<Line, QByteArray>> replaced;
+    QByteArray added;
+    for (qsizetype i = 0; i < unique.size(); ++i) {
+        const QByteArray entry = unique[i].key.toUtf8() + '=' + unique[i].value.toUtf8();
+        if (const auto& line = found.keys[static_cast<std::size_t>(i)]) {
+            replaced.emplace_back(*line, entry);
+        } else {
+            added += entry + eol;
         }
-        data.insert(at, insert);
-    } else {
-        if (!data.isEmpty() && !data.endsWith('\n')) {
-            data += unfinishedLineEnd(data, eol);
-        }
-        data += '[' + section.toUtf8() + ']' + eol + entry + eol;
     }
-    replaceFile(data);
+    std::sort(replaced.begin(), replaced.end(),
+              [](const auto& a, const auto& b) { return a.first.begin < b.first.begin; });
+    QByteArray out;
+    out.reserve(data.size() + added.size() + section.size() + 64 * unique.size());
+    qsizetype copied = 0;
+    for (const auto& [line, entry] : replaced) {
+        out += QByteArrayView(data).sliced(copied, line.begin - copied);
+        out += entry;
+        copied = line.begin + line.text.size();
+    }
+    if (!added.isEmpty()) {
+        const qsizetype at = found.section ? found.lastEntryEnd : data.size();
+        out += QByteArrayView(data).sliced(copied, at - copied);
+        copied = at;
+        if (at == data.size() && !data.isEmpty() && !data.endsWith('\n')) {
+            out += unfinishedLineEnd(data, eol);
+        }
+        if (!found.section) {
+            out += '[' + section.toUtf8() + ']' + eol;
+        }
+        out += added;
+    }
+    out += QByteArrayView(data).sliced(copied);
+    replaceFile(out);
 }
 
 void IniFile::replaceFile(const QByteArray& contents) const {

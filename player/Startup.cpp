@@ -30,10 +30,14 @@ QString switchValue(bool on) {
     return on ? On : Off;
 }
 
+QString volumeKey(int scene) {
+    return QStringLiteral("Vol%1").arg(scene);
+}
+
 // A stored number that is not a whole number counts as missing.
-int readNumber(const IniFile& ini, const QString& key, int defaultValue) {
+int readNumber(const IniValues& stored, const QString& key, int defaultValue) {
     bool ok = false;
-    const int value = ini.ReadString(Section, key, QString::number(defaultValue)).toInt(&ok);
+    const int value = stored.value(key, QString::number(defaultValue)).toInt(&ok);
     return ok ? value : defaultValue;
 }
 
@@ -65,19 +69,26 @@ void PlayerCore::FormCreate() {
     SavedSystemVolume = ssVolumeController1->FoundVolume();
     LMDIniCtrl1 = IniFile(ProgramDir + QStringLiteral("Sonvire.INI"));
 
+    // Read in one pass over the file, however large it has grown.
+    QStringList keys;
     for (int n = 1; n <= 8; ++n) {
-        SceneVolumes[n] =
-            readNumber(LMDIniCtrl1, QStringLiteral("Vol%1").arg(n), SavedSystemVolume);
+        keys << volumeKey(n);
     }
-    const int selection = readNumber(LMDIniCtrl1, QStringLiteral("Selection"), 1);
+    keys << QStringLiteral("Selection") << QStringLiteral("MusicPath") << QStringLiteral("Music")
+         << QStringLiteral("AutoPlay") << QStringLiteral("DefaultMusic")
+         << QStringLiteral("CustomMusic");
+    const IniValues stored = LMDIniCtrl1.ReadStrings(Section, keys);
+    for (int n = 1; n <= 8; ++n) {
+        SceneVolumes[n] = readNumber(stored, volumeKey(n), SavedSystemVolume);
+    }
+    const int selection = readNumber(stored, QStringLiteral("Selection"), 1);
     CurrentScene = selection >= 1 && selection <= 8 ? selection : 1;
-    MusicFolders[1] = LMDIniCtrl1.ReadString(Section, QStringLiteral("MusicPath"), QString());
+    MusicFolders[1] = stored.value(QStringLiteral("MusicPath"), QString());
     setCustomFolder(MusicFolders[1]);
-    const QString music = LMDIniCtrl1.ReadString(Section, QStringLiteral("Music"), On);
-    const QString autoPlay = LMDIniCtrl1.ReadString(Section, QStringLiteral("AutoPlay"), Off);
-    const QString defaultMusic =
-        LMDIniCtrl1.ReadString(Section, QStringLiteral("DefaultMusic"), On);
-    const QString customMusic = LMDIniCtrl1.ReadString(Section, QStringLiteral("CustomMusic"), Off);
+    const QString music = stored.value(QStringLiteral("Music"), On);
+    const QString autoPlay = stored.value(QStringLiteral("AutoPlay"), Off);
+    const QString defaultMusic = stored.value(QStringLiteral("DefaultMusic"), On);
+    const QString customMusic = stored.value(QStringLiteral("CustomMusic"), Off);
 
     applySwitch(*this, &PlayerCore::setAutoPlay, autoPlay);
     applySwitch(*this, &PlayerCore::setDefaultMusic, defaultMusic);
@@ -147,12 +158,13 @@ void PlayerCore::CloseProg() {
         }
     }
     SceneVolumes[CurrentScene] = volume_;
-    LMDIniCtrl1.WriteString(Section, QStringLiteral("Selection"), QString::number(CurrentScene));
+    // One replace of the file: all of it is written, or nothing.
+    QList<IniEntry> entries{{QStringLiteral("Selection"), QString::number(CurrentScene)}};
     for (int n = 1; n <= 8; ++n) {
-        LMDIniCtrl1.WriteString(Section, QStringLiteral("Vol%1").arg(n),
-                                QString::number(SceneVolumes[n]));
+        entries.append({volumeKey(n), QString::number(SceneVolumes[n])});
     }
-    LMDIniCtrl1.WriteString(Section, QStringLiteral("Music"), switchValue(musicOn_));
+    entries.append({QStringLiteral("Music"), switchValue(musicOn_)});
+    LMDIniCtrl1.WriteStrings(Section, entries);
     // The user's level, balance and mute switch, exactly as found.
     ssVolumeController1->RestoreFound();
     Terminate();
@@ -167,13 +179,14 @@ void PlayerCore::LMDMMButton1Click() {
     if (Playlist.isEmpty()) {
         setMusicOn(false);
     }
-    LMDIniCtrl1.WriteString(Section, QStringLiteral("AutoPlay"), switchValue(autoPlay_));
-    LMDIniCtrl1.WriteString(Section, QStringLiteral("DefaultMusic"), switchValue(defaultMusic_));
-    LMDIniCtrl1.WriteString(Section, QStringLiteral("CustomMusic"), switchValue(customMusic_));
+    QList<IniEntry> entries{{QStringLiteral("AutoPlay"), switchValue(autoPlay_)},
+                            {QStringLiteral("DefaultMusic"), switchValue(defaultMusic_)},
+                            {QStringLiteral("CustomMusic"), switchValue(customMusic_)}};
     // An emptied field keeps the folder stored before.
     if (!customFolder_.isEmpty()) {
-        LMDIniCtrl1.WriteString(Section, QStringLiteral("MusicPath"), customFolder_);
+        entries.append({QStringLiteral("MusicPath"), customFolder_});
     }
+    LMDIniCtrl1.WriteStrings(Section, entries);
     OptionsOpen = false;
 }
 

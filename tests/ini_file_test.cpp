@@ -79,6 +79,45 @@ TEST_F(IniFileTest, WritesReplaceInPlaceAppendToSectionAndKeepEverythingElse) {
     }
 }
 
+// Several keys in one replace of the file come out as the same keys written
+// one by one, also where a value cannot be written.
+TEST_F(IniFileTest, SeveralKeysAtOnceWriteWhatOneByOneWouldOrNothing) {
+    const QList<IniEntry> entries{
+        {"Selection", "4"}, {"Vol1", "50"}, {"Music", "Off"}, {"vol1", "55"}, {"Vol8", "80"}};
+    const QByteArray files[] = {
+        "",
+        "; keep  me\r\n[sys]\r\nVOL1 = 1\r\nSelection=2\r\n\r\n[other]\r\nVol8=x\r\n",
+        "[other]\nx=y\n[sys]\nMusic=On\n[sys]\nVol8=1",
+        "[other]\r\nx=y\r",
+    };
+    const QString oneByOne = dir.path() + "/one-by-one.ini";
+    for (const QByteArray& before : files) {
+        SCOPED_TRACE(before.toStdString());
+        for (const QString& file : {path, oneByOne}) {
+            QFile::remove(file);
+            if (!before.isEmpty()) {
+                writeBytes(file, before);
+            }
+        }
+        IniFile(path).WriteStrings("sys", entries);
+        for (const IniEntry& entry : entries) {
+            IniFile(oneByOne).WriteString("sys", entry.key, entry.value);
+        }
+        EXPECT_EQ(readBytes(path), readBytes(oneByOne));
+        const IniValues values = IniFile(path).ReadStrings("SYS", {"vol1", "Selection", "Vol2"});
+        EXPECT_EQ(values.value("VOL1", "-"), "55");
+        EXPECT_EQ(values.value("Selection", "-"), "4");
+        EXPECT_EQ(values.value("Vol2", "-"), "-");
+    }
+
+    const QList<IniEntry> refused{{"Vol2", "2"}, {"MusicPath", "a\nb"}, {"Vol3", "3"}};
+    EXPECT_THROW(IniFile(path).WriteStrings("sys", refused), EIniFileException);
+    EXPECT_THROW(IniFile(oneByOne).WriteString("sys", "MusicPath", "a\nb"), EIniFileException);
+    IniFile(oneByOne).WriteString("sys", "Vol2", "2");
+    EXPECT_EQ(readBytes(path), readBytes(oneByOne));
+    EXPECT_FALSE(readBytes(path).contains("Vol3"));
+}
+
 TEST_F(IniFileTest, FailedWriteRaisesWithTheFullPathAndLeavesTheFileIntact) {
     const QByteArray before = "[sys]\nVol1=1\n";
     writeBytes(path, before);
