@@ -131,3 +131,36 @@ click CloseButton
 wait_exit
 ((exit_status == 0)) || fail "after the bad files: exit status $exit_status after Close"
 ok "scene 1 plays after them; closed"
+
+# Links out of the program folder: a settings file that links to another
+# user's file (nobody's, where root runs this) and a data file that links to
+# a copy outside. Both are read, neither is written through: the scene says
+# "Cannot open file ...", Close says "Unable to write to ..." and stays
+# open, and the files linked to are unchanged.
+make_program_folder
+rm -f "$messages"
+mkdir -p "$work/outside"
+printf '[sys]\nSelection=2\nMusic=Off\n' >"$work/outside/theirs.ini"
+((EUID == 0)) && chown nobody "$work/outside/theirs.ini"
+mv "$prog/DATA/A000.001" "$work/outside/A000.001"
+ln -s "$work/outside/theirs.ini" "$prog/Sonvire.INI"
+ln -s "$work/outside/A000.001" "$prog/DATA/A000.001"
+outside_sums=$(cd "$work/outside" && md5sum theirs.ini A000.001 && stat -c '%U %n' theirs.ini)
+start_program
+wait_for_window  # scene 2, as the linked settings say
+click Button2
+wait_message 1
+[[ $message == "Cannot open file $prog/DATA/A000.001" ]] || fail "data file linked out: scene 1 said $message"
+click CloseButton
+wait_message 2
+[[ $message == "Unable to write to $prog/Sonvire.INI" ]] || fail "settings linked out: Close said $message"
+running || fail "settings linked out: the program ended at Close"
+[[ $(cd "$work/outside" && md5sum theirs.ini A000.001 && stat -c '%U %n' theirs.ini) == "$outside_sums" ]] ||
+    fail "a file outside the program folder changed"
+ok "links out of the folder: \"Cannot open file ...\" for the data file, \"$message\" at Close, the files linked to unchanged"
+rm "$prog/Sonvire.INI"
+click CloseButton
+wait_exit
+((exit_status == 0)) || fail "links out of the folder: exit status $exit_status after Close"
+[[ -f $prog/Sonvire.INI && ! -L $prog/Sonvire.INI ]] || fail "links out of the folder: no settings file of its own written"
+ok "the link removed, Close writes a settings file of the folder's own"
