@@ -56,7 +56,10 @@ AudioOutput& AudioOutput::instance() {
 }
 
 AudioOutput::AudioOutput()
-    : mixer_([this] { return changeFrame(); }, [this] { interrupt(); }),
+    // Every change starts the render thread if it is not running, so that
+    // what it lets go of (a scene's voices, switched before any sound) is
+    // freed at once: it parks again when nothing plays.
+    : mixer_([this] { return changeFrame(); }, [this] { wake(); }),
       wakeFd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
       idleFrames_(kDefaultIdleFrames),
       mix_(2 * kBlockFrames),

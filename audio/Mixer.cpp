@@ -1,7 +1,6 @@
 #include "audio/Mixer.h"
 
 #include <algorithm>
-#include <thread>
 
 namespace mixer {
 
@@ -31,12 +30,16 @@ uint64_t Mixer::changeFrame() const {
     return changeFrame_ ? changeFrame_() : position();
 }
 
-// Under control_.
-void Mixer::push(Command command) {
-    // The render side drains the queue within a few milliseconds; it is only
-    // ever full when it has stalled.
-    while (!queue_.push(command))
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+// Under control_. Never waits for the render side: a stalled or absent one
+// leaves the changes in the overflow, in order.
+void Mixer::push(const Command& command) {
+    size_t moved = 0;
+    while (moved < overflow_.size() && queue_.push(overflow_[moved]))
+        ++moved;
+    overflow_.erase(overflow_.begin(), overflow_.begin() + static_cast<ptrdiff_t>(moved));
+    if (!overflow_.empty() || !queue_.push(command))
+        overflow_.push_back(command);
+    overflowing_.store(!overflow_.empty(), std::memory_order_release);
     ++pushed_;
     collectGarbage();
 }
@@ -159,12 +162,35 @@ void insertSegment(std::array<T, N>& list, size_t& count, const T& item) {
 
 uint64_t Mixer::apply(uint64_t floor) {
     uint64_t changed = kNever;
-    Command c;
-    while (queue_.pop(c)) {
-        changed = std::min(changed, applyOne(c, floor));
-        applied_.fetch_add(1, std::memory_order_release);
-    }
+    applyQueued(floor, changed);
+    if (overflowing_.load(std::memory_order_acquire))
+        applyOverflow(floor, changed);
     return changed;
+}
+
+void Mixer::applyQueued(uint64_t floor, uint64_t& changed) {
+    Command c;
+    while (queue_.pop(c))
+        applyCounted(c, floor, changed);
+}
+
+void Mixer::applyCounted(Command& c, uint64_t floor, uint64_t& changed) {
+    changed = std::min(changed, applyOne(c, floor));
+    applied_.fetch_add(1, std::memory_order_release);
+}
+
+// The overflow is taken only when no control thread holds the mutex; the
+// queue is drained first, as it may have been refilled from the overflow
+// meanwhile. Clearing keeps the vector's memory: nothing is freed here.
+void Mixer::applyOverflow(uint64_t floor, uint64_t& changed) {
+    std::unique_lock guard(control_, std::try_to_lock);
+    if (!guard.owns_lock())
+        return;
+    applyQueued(floor, changed);
+    for (Command& c : overflow_)
+        applyCounted(c, floor, changed);
+    overflow_.clear();
+    overflowing_.store(false, std::memory_order_release);
 }
 
 uint64_t Mixer::applyOne(Command& c, uint64_t floor) {

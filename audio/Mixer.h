@@ -6,7 +6,7 @@
 // can still reach, through a lock-free queue; the render side (one thread at
 // a time) applies them and can render any stretch it rendered before again,
 // so that a change is heard at once while every other voice goes on sample
-// for sample. The render side takes no lock and allocates nothing.
+// for sample. The render side never waits on a lock and allocates nothing.
 
 #include "audio/CommandQueue.h"
 #include "audio/StreamSource.h"
@@ -118,8 +118,11 @@ private:
         std::vector<float> history;
     };
 
-    void push(Command command);
+    void push(const Command& command);
     void collectGarbage();
+    void applyQueued(uint64_t floor, uint64_t& changed);
+    void applyCounted(Command& c, uint64_t floor, uint64_t& changed);
+    void applyOverflow(uint64_t floor, uint64_t& changed);
     uint64_t applyOne(Command& c, uint64_t floor);
     void renderVoice(const VoiceSlot& v, float* out, uint64_t frame, size_t count) const;
     void renderStream(StreamSlot& s, float* out, uint64_t frame, size_t count);
@@ -131,7 +134,8 @@ private:
     std::function<uint64_t()> changeFrame_;
     std::function<void()> notify_;
 
-    // Control side, under the mutex (the render side never takes it).
+    // Control side, under the mutex (the render side only tries it, for the
+    // overflow).
     mutable std::mutex control_;
     std::vector<std::shared_ptr<const SampleMemory>> voiceOwners_;
     std::vector<VoiceId> freeVoices_;
@@ -139,6 +143,11 @@ private:
     std::vector<std::pair<uint64_t, std::shared_ptr<const void>>> garbage_;
     MasterSegment master_;
     uint64_t pushed_ = 0;
+    // What did not fit into the queue, in order behind it: the render side
+    // takes it when it finds the mutex free, a later change moves it into
+    // the queue as room comes.
+    std::vector<Command> overflow_;
+    std::atomic<bool> overflowing_{false};
 
     CommandQueue<Command, 8192> queue_;
     std::atomic<uint64_t> applied_{0};

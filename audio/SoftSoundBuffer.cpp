@@ -39,40 +39,82 @@ HRESULT checkFormat(const WAVEFORMATEX& format) {
     return DS_OK;
 }
 
-SecondaryBuffer::SecondaryBuffer(const WAVEFORMATEX& format, uint32_t bytes)
-    : size_(bytes),
-      ownRate_(format.nSamplesPerSec),
-      bytes_(std::make_shared<std::vector<uint8_t>>(
-          bytes, static_cast<uint8_t>(format.wBitsPerSample == 8 ? 0x80 : 0))),
-      memory_(memoryOver(bytes_, bytes_->data(), bytes, layoutOf(format))),
-      frequency_(format.nSamplesPerSec) {
-    registerVoice();
+struct SharedSamples {
+    std::mutex mutex;  // taken before any of its buffers' own
+    std::vector<SecondaryBuffer*> users;
+    std::shared_ptr<std::vector<uint8_t>> bytes;  // null while the samples are borrowed
+    std::shared_ptr<const mixer::SampleMemory> memory;
+    std::shared_ptr<std::vector<uint8_t>> staging;  // a Lock's copy while one of them sounds
+};
+
+namespace {
+
+std::shared_ptr<SharedSamples> ownSamples(const WAVEFORMATEX& format, uint32_t bytes) {
+    auto s = std::make_shared<SharedSamples>();
+    s->bytes = std::make_shared<std::vector<uint8_t>>(
+        bytes, static_cast<uint8_t>(format.wBitsPerSample == 8 ? 0x80 : 0));
+    s->memory = memoryOver(s->bytes, s->bytes->data(), bytes, layoutOf(format));
+    return s;
 }
+
+std::shared_ptr<SharedSamples> borrowedSamples(const WAVEFORMATEX& format,
+                                               std::shared_ptr<const void> owner,
+                                               const uint8_t* samples, uint32_t bytes) {
+    auto s = std::make_shared<SharedSamples>();
+    s->memory = memoryOver(std::move(owner), samples, bytes, layoutOf(format));
+    return s;
+}
+
+bool inMemory(const std::vector<uint8_t>& memory, const void* p, uint32_t bytes) {
+    const auto* at = static_cast<const uint8_t*>(p);
+    const uint8_t* begin = memory.data();
+    const uint8_t* end = begin + memory.size();
+    return at >= begin && at <= end && bytes <= static_cast<size_t>(end - at);
+}
+
+}  // namespace
+
+SecondaryBuffer::SecondaryBuffer(const WAVEFORMATEX& format, uint32_t bytes)
+    : SecondaryBuffer(format, ownSamples(format, bytes)) {}
 
 SecondaryBuffer::SecondaryBuffer(const WAVEFORMATEX& format, std::shared_ptr<const void> owner,
                                  const uint8_t* samples, uint32_t bytes)
-    : size_(bytes),
+    : SecondaryBuffer(format, borrowedSamples(format, std::move(owner), samples, bytes)) {}
+
+SecondaryBuffer::SecondaryBuffer(const WAVEFORMATEX& format, std::shared_ptr<SharedSamples> samples)
+    : size_(samples->memory->bytes),
       ownRate_(format.nSamplesPerSec),
-      memory_(memoryOver(std::move(owner), samples, bytes, layoutOf(format))),
+      samples_(std::move(samples)),
+      memory_(samples_->memory),
       frequency_(format.nSamplesPerSec) {
+    const Guard shared(samples_->mutex);
+    samples_->users.push_back(this);
     registerVoice();
 }
 
 SecondaryBuffer::SecondaryBuffer(SecondaryBuffer& original)
-    : IDirectSoundBuffer(), size_(original.size_), ownRate_(original.ownRate_) {
+    : IDirectSoundBuffer(),
+      size_(original.size_),
+      ownRate_(original.ownRate_),
+      samples_(original.samples_) {
+    const Guard shared(samples_->mutex);
+    ownMemory();
     {
         const Guard guard(original.mutex_);
-        original.ownMemory();
-        bytes_ = original.bytes_;
-        memory_ = original.memory_;
         volume_ = original.volume_;
         pan_ = original.pan_;
         frequency_ = original.frequency_;
     }
+    memory_ = samples_->memory;
+    samples_->users.push_back(this);
     registerVoice();
 }
 
 SecondaryBuffer::~SecondaryBuffer() {
+    {
+        const Guard shared(samples_->mutex);
+        std::erase(samples_->users, this);
+    }
     theMixer().removeVoice(voice_);
 }
 
@@ -84,14 +126,36 @@ void SecondaryBuffer::registerVoice() {
     voice_ = theMixer().addVoice(memory_, segment_);
 }
 
+void SecondaryBuffer::publish(std::shared_ptr<std::vector<uint8_t>> bytes) {
+    samples_->memory = memoryOver(bytes, bytes->data(), size_, samples_->memory->layout);
+    samples_->bytes = std::move(bytes);
+    for (SecondaryBuffer* user : samples_->users)
+        user->moveTo(samples_->memory);
+}
+
 void SecondaryBuffer::ownMemory() {
-    if (bytes_)
+    if (samples_->bytes)
         return;
-    bytes_ = std::make_shared<std::vector<uint8_t>>(memory_->data, memory_->data + size_);
+    const uint8_t* data = samples_->memory->data;
+    publish(std::make_shared<std::vector<uint8_t>>(data, data + size_));
+}
+
+bool SecondaryBuffer::anySounds() {
+    return std::any_of(samples_->users.begin(), samples_->users.end(),
+                       [](SecondaryBuffer* user) { return user->sounds(); });
+}
+
+void SecondaryBuffer::moveTo(std::shared_ptr<const mixer::SampleMemory> memory) {
+    const Guard guard(mutex_);
     segment_ = changing();
     theMixer().removeVoice(voice_);
-    memory_ = memoryOver(bytes_, bytes_->data(), size_, memory_->layout);
+    memory_ = std::move(memory);
     voice_ = theMixer().addVoice(memory_, segment_);
+}
+
+bool SecondaryBuffer::sounds() {
+    const Guard guard(mutex_);
+    return changing().playing || heard().playing;
 }
 
 void SecondaryBuffer::setGains() {
@@ -118,15 +182,6 @@ void SecondaryBuffer::change(const mixer::Segment& next, bool wasPlaying) {
         theMixer().setVoice(voice_, next, !wasPlaying);
 }
 
-// Under mutex_.
-bool SecondaryBuffer::inMemory(const void* p, uint32_t bytes) const {
-    if (!bytes_)
-        return false;
-    const auto* at = static_cast<const uint8_t*>(p);
-    const uint8_t* begin = bytes_->data();
-    return at >= begin && at <= begin + size_ && bytes <= static_cast<size_t>(begin + size_ - at);
-}
-
 HRESULT SecondaryBuffer::GetStatus(uint32_t* status) {
     if (!status)
         return DSERR_INVALIDPARAM;
@@ -149,9 +204,11 @@ HRESULT SecondaryBuffer::Lock(uint32_t offset, uint32_t bytes, void** audio1, ui
         return DSERR_INVALIDPARAM;
     uint8_t* memory = nullptr;
     {
-        const Guard guard(mutex_);
+        const Guard shared(samples_->mutex);
         ownMemory();
-        memory = bytes_->data();
+        if (!samples_->staging && anySounds())
+            samples_->staging = std::make_shared<std::vector<uint8_t>>(*samples_->bytes);
+        memory = (samples_->staging ? samples_->staging : samples_->bytes)->data();
     }
     *audio1 = memory + offset;
     *audioBytes1 = std::min(bytes, size - offset);
@@ -165,9 +222,22 @@ HRESULT SecondaryBuffer::Lock(uint32_t offset, uint32_t bytes, void** audio1, ui
 
 HRESULT SecondaryBuffer::Unlock(void* audio1, uint32_t audioBytes1, void* audio2,
                                 uint32_t audioBytes2) {
-    const Guard guard(mutex_);
-    if (!audio1 || !inMemory(audio1, audioBytes1) || (audio2 && !inMemory(audio2, audioBytes2)))
+    const Guard shared(samples_->mutex);
+    const auto& written = samples_->staging ? samples_->staging : samples_->bytes;
+    if (!written || !audio1 || !inMemory(*written, audio1, audioBytes1) ||
+        (audio2 && !inMemory(*written, audio2, audioBytes2)))
         return DSERR_INVALIDPARAM;
+    if (samples_->staging) {
+        publish(std::exchange(samples_->staging, nullptr));
+        return DS_OK;
+    }
+    // Written in place while none sounded: one started since hears it from now.
+    for (SecondaryBuffer* user : samples_->users) {
+        const Guard guard(user->mutex_);
+        const mixer::Segment next = user->changing();
+        if (next.playing)
+            user->change(next, true);
+    }
     return DS_OK;
 }
 

@@ -19,6 +19,11 @@ namespace softds {
 // DS_OK, or why the format can't be played.
 HRESULT checkFormat(const WAVEFORMATEX& format);
 
+// The samples a buffer and its duplicates play, and those that play them.
+// Bytes a voice plays are never written: a Lock while one of them plays
+// hands out a copy, which its Unlock puts in place for all of them.
+struct SharedSamples;
+
 class SecondaryBuffer : public IDirectSoundBuffer {
 public:
     // Memory of its own, silent until written.
@@ -36,6 +41,8 @@ public:
     HRESULT Restore() override { return DS_OK; }
     HRESULT Lock(uint32_t offset, uint32_t bytes, void** audio1, uint32_t* audioBytes1,
                  void** audio2, uint32_t* audioBytes2, uint32_t flags) override;
+    // A write into a buffer that plays is a change like any other: heard
+    // from the first frame a change can reach.
     HRESULT Unlock(void* audio1, uint32_t audioBytes1, void* audio2, uint32_t audioBytes2) override;
     HRESULT Play(uint32_t reserved, uint32_t priority, uint32_t flags) override;
     HRESULT Stop() override;
@@ -50,11 +57,17 @@ public:
     HRESULT SetFormat(const WAVEFORMATEX*) override { return DSERR_INVALIDCALL; }
 
 private:
+    SecondaryBuffer(const WAVEFORMATEX& format, std::shared_ptr<SharedSamples> samples);
     void registerVoice();
-    // Under mutex_: borrowed samples are copied into memory of the buffer's
-    // own, and the voice goes on over the copy.
+    // Under the shared samples' mutex, as all below up to sounds().
+    // Puts `bytes` in place for every buffer that shares them.
+    void publish(std::shared_ptr<std::vector<uint8_t>> bytes);
+    // Borrowed samples are copied into memory of the buffers' own.
     void ownMemory();
-    bool inMemory(const void* p, uint32_t bytes) const;
+    bool anySounds();
+    // The voice goes on over `memory` from the first frame a change can reach.
+    void moveTo(std::shared_ptr<const mixer::SampleMemory> memory);
+    bool sounds();
     // The voice as it will be from the first frame a change can reach.
     mixer::Segment changing() const;
     // The voice as the listener hears it now (or as the last change left it,
@@ -66,8 +79,8 @@ private:
 
     uint32_t size_ = 0;
     uint32_t ownRate_ = 0;
-    mutable std::mutex mutex_;                     // the fields below
-    std::shared_ptr<std::vector<uint8_t>> bytes_;  // null while the samples are borrowed
+    const std::shared_ptr<SharedSamples> samples_;
+    mutable std::mutex mutex_;  // the fields below; taken after the samples' mutex
     std::shared_ptr<const mixer::SampleMemory> memory_;
     mixer::VoiceId voice_ = mixer::kNoVoice;
     mixer::Segment segment_;

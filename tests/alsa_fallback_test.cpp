@@ -21,6 +21,7 @@
 #include "audio/DSound.h"
 #include "audio/WaveFormat.h"
 
+#include "ToneBuffer.h"
 #include "WaitFor.h"
 
 // No sound server answers, and ALSA's default device takes only 48000 Hz and
@@ -100,14 +101,7 @@ TEST(AlsaFallback, ADeviceThatTakesOnly48000HzPlays) {
     DSBUFFERDESC desc{DSBUFFERDESC_SIZE, 0x80E2, 2 * kFrames, 0, &format};
     DirectSoundBufferPtr tone;
     ASSERT_EQ(device->CreateSoundBuffer(&desc, &tone, nullptr), DS_OK);
-    void* region = nullptr;
-    uint32_t bytes = 0;
-    ASSERT_EQ(tone->Lock(0, 2 * kFrames, &region, &bytes, nullptr, nullptr, 0), DS_OK);
-    auto* samples = static_cast<int16_t*>(region);
-    for (uint32_t i = 0; i < kFrames; ++i)
-        samples[i] =
-            static_cast<int16_t>(std::lround(16384 * std::sin(2 * M_PI * 1000.0 * i / 44100)));
-    tone->Unlock(region, bytes, nullptr, 0);
+    writeTone(tone, kFrames, 1000, 0.5);
     tone->SetVolume(0);
     tone->Play(0, 0, DSBPLAY_LOOPING);
     ASSERT_TRUE(waitFor([&] { return output.deviceOpen(); }));

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -265,4 +266,35 @@ TEST_F(MixerTest, StreamsAreMixedWithTheirGainUntilDrained) {
     }
     AudioOutput::instance().detachStream(stream);
     AudioOutput::instance().detachStream(ring);
+}
+
+// The control side never waits for the render side: changes beyond the
+// queue's room are kept in order until it renders again, and what it let go
+// of is freed after that.
+TEST(MixerQueue, AFullQueueNeitherBlocksNorLosesAChange) {
+    mixer::Mixer m;  // rendered by hand, not at all until the end
+    auto samples = std::make_shared<std::vector<int16_t>>(4, int16_t{16384});
+    auto memory = std::make_shared<mixer::SampleMemory>();
+    memory->owner = samples;
+    memory->data = reinterpret_cast<const uint8_t*>(samples->data());
+    memory->bytes = 8;
+    memory->layout = {1, 16, 2};
+    const std::weak_ptr<const mixer::SampleMemory> held = memory;
+    mixer::Segment segment{.playing = true, .looping = true};
+    const mixer::VoiceId id = m.addVoice(std::move(memory), segment);
+    for (int i = 0; i < 20000; ++i) {
+        segment.gainLeft = i % 2 ? 0.25f : 0.75f;
+        m.setVoice(id, segment);
+    }
+    m.removeVoice(id);
+    const mixer::VoiceId last = m.addVoice(held.lock(), segment);
+    segment.gainLeft = 0.125f;
+    m.setVoice(last, segment);
+    std::vector<float> out(2 * 4);
+    m.render(out.data(), 4);
+    EXPECT_EQ(out[0], 0.5f * 0.125f);
+    m.removeVoice(last);
+    m.render(out.data(), 4);
+    m.setMasterGain(1);
+    EXPECT_TRUE(held.expired());
 }

@@ -20,8 +20,11 @@
 #include <vector>
 
 #include "audio/AudioOutput.h"
+#include "audio/DSound.h"
+#include "audio/WaveFormat.h"
 #include "audio/WaveMixer.h"
 
+#include "ToneBuffer.h"
 #include "ToolOutput.h"
 #include "WaitFor.h"
 
@@ -487,5 +490,58 @@ TEST_F(RealOutput, FollowsTheDefaultSink) {
         tone.layer.Stop();
         ASSERT_TRUE(waitFor([&] { return !output.deviceOpen(); }));
     }
+    UnloadDirectSoundLibrary();
+}
+
+// A write into a buffer that loops is a change like any other: what the
+// server holds of the buffer is written over, and the tone written is heard
+// at once, not after the two seconds queued. It is timed against a sound
+// started at the same moment (a change heard at once), so that neither the
+// recorder's lag nor the machine's load counts.
+TEST_F(RealOutput, AWriteIntoALoopingBufferIsHeardAtOnce) {
+    DirectSoundPtr device;
+    ASSERT_EQ(DirectSoundCreate(nullptr, &device, nullptr), DS_OK);
+    const WAVEFORMATEX format{WAVE_FORMAT_PCM, 1, kRate, 2 * kRate, 2, 16, 0};
+    constexpr uint32_t kFrames = kRate / 2;
+    constexpr int kWindow = kRate / 100;
+    DSBUFFERDESC desc{DSBUFFERDESC_SIZE, 0x80E2, 2 * kFrames, 0, &format};
+    DirectSoundBufferPtr loop, marker;
+    ASSERT_EQ(device->CreateSoundBuffer(&desc, &loop, nullptr), DS_OK);
+    ASSERT_EQ(device->CreateSoundBuffer(&desc, &marker, nullptr), DS_OK);
+    writeTone(marker, kFrames, 3000, 0.25);
+    loop->SetVolume(0);
+    marker->SetVolume(0);
+    Recorder parec;
+    ASSERT_TRUE(parec.started());
+    loop->Play(0, 0, DSBPLAY_LOOPING);
+    ASSERT_TRUE(waitFor([&] { return output.deviceOpen(); }));
+    const uint64_t opened = output.heardFrame();
+    ASSERT_TRUE(waitFor([&] { return output.heardFrame() >= opened + kRate; }));
+
+    const uint64_t rewrites = output.rewrites();
+    marker->Play(0, 0, 0);
+    writeTone(loop, kFrames, 1000, 0.25);
+    EXPECT_TRUE(waitFor([&] { return output.rewrites() > rewrites; }));
+
+    // The first 10 ms in which each tone sounds.
+    int toneAt = -1, markerAt = -1;
+    QByteArray recorded;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (int at = 0; (toneAt < 0 || markerAt < 0) && std::chrono::steady_clock::now() < deadline;) {
+        recorded += parec.read(100);
+        for (; (at + kWindow) * 4 <= recorded.size(); at += kWindow) {
+            const auto* frames = reinterpret_cast<const int16_t*>(recorded.constData()) + 2 * at;
+            if (toneAt < 0 && amplitudeAt(frames, 0, 1000, kWindow) > 0.1)
+                toneAt = at;
+            if (markerAt < 0 && amplitudeAt(frames, 0, 3000, kWindow) > 0.1)
+                markerAt = at;
+        }
+    }
+    ASSERT_GE(markerAt, 0) << "the sound started beside the write was never heard";
+    ASSERT_GE(toneAt, 0) << "the tone written was never heard";
+    const double lateMs = 1000.0 * (toneAt - markerAt) / kRate;
+    EXPECT_LT(std::abs(lateMs), 100)
+        << "the tone written came " << lateMs << " ms after the sound started";
+    loop->Stop();
     UnloadDirectSoundLibrary();
 }
