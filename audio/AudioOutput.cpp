@@ -37,6 +37,14 @@ int16_t toPcm16(float x) {
     return static_cast<int16_t>(std::lrintf(scaled));
 }
 
+// The sound server is asked first and briefly: a live one answers in a few
+// milliseconds, and one that does not (stopped, starved) is waited for by
+// the device keeper, never here.
+constexpr auto kServerCheck = std::chrono::milliseconds(250);
+// ALSA's default device is opened on a thread of its own; one still opening
+// after this long is taken as there, and left to the device keeper.
+constexpr auto kAlsaCheck = std::chrono::milliseconds(1000);
+
 bool alsaDefaultOpens() {
     if (!alsa::loaded())
         return false;
@@ -100,10 +108,15 @@ void AudioOutput::wake() {
 bool AudioOutput::available() {
     if (capture_ || deviceOpen_ || backend_ != Backend::None)
         return true;
-    if (alsaDefaultOpens())
-        return true;
     pulse::loadOnce();
-    return pulseServerAnswers();
+    if (pulseServerAnswer(kServerCheck) != ServerAnswer::Refused)
+        return true;
+    std::lock_guard guard(alsaCheckMutex_);
+    if (alsaCheck_.valid() &&
+        alsaCheck_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return true;
+    alsaCheck_ = std::async(std::launch::async, alsaDefaultOpens);
+    return alsaCheck_.wait_for(kAlsaCheck) != std::future_status::ready || alsaCheck_.get();
 }
 
 void AudioOutput::publishClock(uint64_t frame, bool running) {
@@ -279,7 +292,7 @@ int AudioOutput::cycle() {
         if (changed < written_)
             rewrite(std::max(changed, floor));
         fill(heard);
-        noteUnderruns();
+        noteDeviceCounts();
         return kAwakeMs;
     }
     // A start from silence waits for the keeper's first answer with the
@@ -301,14 +314,16 @@ void AudioOutput::takeDevice() {
     streamBase_ = clockNow();
     written_ = streamBase_;
     deviceUnderruns_ = 0;
+    deviceMoves_ = 0;
     deviceOpen_ = true;
+    deviceChanges_.fetch_add(1, std::memory_order_acq_rel);
 }
 
 void AudioOutput::closeDevice() {
     if (device_) {
         // Time goes on from what was heard last.
         publishClock(streamBase_ + device_->heard(), true);
-        noteUnderruns();
+        noteDeviceCounts();
     } else {
         // One the keeper has handed over since goes back unused.
         device_ = keeper_->take();
@@ -325,11 +340,15 @@ void AudioOutput::standStill() {
     publishClock(clockNow(), false);
 }
 
-// Underruns are counted here and written to the log by the keeper, so that
-// the render thread never waits on the log.
-void AudioOutput::noteUnderruns() {
+// The device's moves and underruns. Underruns are counted here and written
+// to the log by the keeper, so that the render thread never waits on the log.
+void AudioOutput::noteDeviceCounts() {
     if (!device_)
         return;
+    if (const uint64_t moves = device_->moves(); moves != deviceMoves_) {
+        deviceChanges_.fetch_add(moves - deviceMoves_, std::memory_order_acq_rel);
+        deviceMoves_ = moves;
+    }
     const uint64_t count = device_->underruns();
     if (count == deviceUnderruns_)
         return;

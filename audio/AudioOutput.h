@@ -27,6 +27,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -53,8 +54,12 @@ public:
     // Something has started playing: opens the device if it is closed.
     void wake();
     // Whether sound can go out: the capture sink is in place, an output is
-    // chosen, or a sound server or ALSA's default device answers.
+    // chosen, or a sound server or ALSA's default device is there. Waits
+    // at most a second, and opens no device on the caller's thread.
     bool available();
+    // Counts the devices taken and the moves of one to another sink: what
+    // follows the default device (the system volume) looks again when it grows.
+    uint64_t deviceChanges() const { return deviceChanges_.load(std::memory_order_acquire); }
 
     // The output frame the listener hears now, and the first one a change
     // made now can still reach.
@@ -92,7 +97,7 @@ private:
     void takeDevice();
     void closeDevice();
     void standStill();
-    void noteUnderruns();
+    void noteDeviceCounts();
     void rewrite(uint64_t from);
     void fill(uint64_t heard);
     void renderSilently(uint64_t until);
@@ -129,6 +134,7 @@ private:
     uint64_t written_ = 0;          // the output frame up to which the device holds sound
     uint64_t lastSound_ = 0;        // the last frame known to sound
     uint64_t deviceUnderruns_ = 0;  // those of device_ already counted
+    uint64_t deviceMoves_ = 0;      // and its moves
     std::vector<float> mix_;
     std::vector<int16_t> pcm_;
 
@@ -137,5 +143,9 @@ private:
     std::atomic<uint64_t> underruns_{0};
     std::atomic<uint64_t> rewrites_{0};
     std::atomic<bool> deviceOpen_{false};
+    std::atomic<uint64_t> deviceChanges_{0};
+    // ALSA's default device opened on a thread of its own by available().
+    std::mutex alsaCheckMutex_;
+    std::future<bool> alsaCheck_;
     std::atomic<realtime::Granted> priority_{realtime::Granted::None};
 };

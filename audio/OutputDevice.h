@@ -6,6 +6,7 @@
 // at a time uses it: the device keeper opens it, waits until it is ready and
 // closes it; the render thread plays on it in between.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -35,11 +36,16 @@ public:
     // written() again.
     virtual void write(const int16_t* frames, size_t count, uint64_t at) = 0;
     virtual uint64_t underruns() const = 0;
+    // Times the device has been moved to another sink (the default changed).
+    virtual uint64_t moves() const { return 0; }
 };
 
 // Opening starts at once and goes on in wait(); `wakeFd` is the render
 // thread's eventfd that breaks the wait.
 std::unique_ptr<OutputDevice> openPulseDevice(int wakeFd);
 std::unique_ptr<OutputDevice> openAlsaDevice(int wakeFd);
-// Whether a sound server answers (a short connection).
-bool pulseServerAnswers();
+enum class ServerAnswer { Answers, Silent, Refused };
+// Whether a sound server answers within `limit`: one that takes the
+// connection and says nothing in time (stopped, or starved) is Silent; none
+// there, or one that turns the client away, is Refused.
+ServerAnswer pulseServerAnswer(std::chrono::milliseconds limit);

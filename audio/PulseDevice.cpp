@@ -125,6 +125,7 @@ public:
     }
 
     uint64_t underruns() const override { return underruns_; }
+    uint64_t moves() const override { return moves_; }
 
 private:
     static void onWake(pa_mainloop_api*, pa_io_event*, int fd, pa_io_event_flags_t, void*) {
@@ -163,7 +164,8 @@ private:
     }
 
     // Moved to another device (the default changed): the clock starts afresh.
-    static void onMoved(pa_stream* s, void*) {
+    static void onMoved(pa_stream* s, void* self) {
+        ++static_cast<PulseDevice*>(self)->moves_;
         if (pa_operation* o = pulse::api().pa_stream_update_timing_info(s, nullptr, nullptr))
             pulse::api().pa_operation_unref(o);
     }
@@ -205,6 +207,7 @@ private:
     uint64_t written_ = 0;
     uint64_t heard_ = 0;
     uint64_t underruns_ = 0;
+    uint64_t moves_ = 0;
 };
 
 }  // namespace
@@ -215,26 +218,31 @@ std::unique_ptr<OutputDevice> openPulseDevice(int wakeFd) {
     return std::make_unique<PulseDevice>(wakeFd);
 }
 
-bool pulseServerAnswers() {
+ServerAnswer pulseServerAnswer(std::chrono::milliseconds limit) {
     if (!pulse::loaded())
-        return false;
+        return ServerAnswer::Refused;
     const pulse::Api& p = pulse::api();
     pa_mainloop* loop = p.pa_mainloop_new();
     if (!loop)
-        return false;
+        return ServerAnswer::Refused;
     pa_context* context = p.pa_context_new(p.pa_mainloop_get_api(loop), "Verdanel");
-    bool answers = false;
+    ServerAnswer answer = ServerAnswer::Refused;
     if (context && p.pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        const auto deadline = std::chrono::steady_clock::now() + limit;
         for (;;) {
             const pa_context_state_t s = p.pa_context_get_state(context);
             if (s == PA_CONTEXT_READY || s == PA_CONTEXT_FAILED || s == PA_CONTEXT_TERMINATED) {
-                answers = s == PA_CONTEXT_READY;
+                answer = s == PA_CONTEXT_READY ? ServerAnswer::Answers : ServerAnswer::Refused;
                 break;
             }
-            if (std::chrono::steady_clock::now() > deadline ||
-                p.pa_mainloop_prepare(loop, 100000) < 0 || p.pa_mainloop_poll(loop) < 0 ||
-                p.pa_mainloop_dispatch(loop) < 0)
+            const auto left = std::chrono::ceil<std::chrono::microseconds>(
+                deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) {
+                answer = ServerAnswer::Silent;
+                break;
+            }
+            if (p.pa_mainloop_prepare(loop, static_cast<int>(left.count())) < 0 ||
+                p.pa_mainloop_poll(loop) < 0 || p.pa_mainloop_dispatch(loop) < 0)
                 break;
         }
         p.pa_context_disconnect(context);
@@ -242,5 +250,5 @@ bool pulseServerAnswers() {
     if (context)
         p.pa_context_unref(context);
     p.pa_mainloop_free(loop);
-    return answers;
+    return answer;
 }

@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "VolumeCases.h"
+#include "WaitFor.h"
 #include "audio/AlsaLibrary.h"
 #include "volume/AlsaMixer.h"
 #include "volume/ChannelScale.h"
 #include "volume/SSVolumeController.h"
+
+#include <QCoreApplication>
+
+#include <atomic>
+#include <deque>
+#include <future>
 
 using volume::ChannelLevels;
 
@@ -17,6 +24,7 @@ struct MemoryOutput {
     bool muted = true;
     bool readable = true;
     bool hasSwitch = true;
+    bool lost = false;
     int levelWrites = 0;
 };
 
@@ -42,6 +50,7 @@ public:
         return out_.muted;
     }
     void writeMute(bool muted) override { out_.muted = muted; }
+    bool lost() const override { return out_.lost; }
 
 private:
     MemoryOutput& out_;
@@ -223,4 +232,69 @@ TEST(ChannelScale, CoarseRangeRoundsToNearestStepAndClamps) {
     EXPECT_EQ(volume::channelFromElement(200, 0, 87), 65535u);
     EXPECT_EQ(volume::channelFromElement(-5, 0, 87), 0u);
     EXPECT_EQ(volume::elementFromChannel(100, 5, 5), 5);
+}
+
+namespace {
+
+// The program's event loop, which takes a mixer once it is open.
+class MixerOpenings : public testing::Test {
+protected:
+    int argc = 1;
+    char name[23] = "volume_controller_test";
+    char* argv[2] = {name, nullptr};
+    QCoreApplication app{argc, argv};
+};
+
+}  // namespace
+
+// The system mixer is opened again when it is lost (its sound server ended)
+// or the output's device changes (another default sink): the writes go to
+// the new one, and what was found at the start is what is given back.
+TEST_F(MixerOpenings, AMixerLostOrChangedIsOpenedAgainAndGetsTheWrites) {
+    const struct {
+        const char* name;
+        bool lose;
+        bool change;
+    } cases[] = {{"lost", true, false}, {"device changed", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::deque<MemoryOutput> outputs(2);
+        outputs[0].levels = {16384, 16384};
+        std::atomic<size_t> opened{0};
+        std::atomic<uint64_t> changes{0};
+        TssVolumeController vc([&] { return std::make_unique<MemoryMixer>(outputs[opened++]); },
+                               [&] { return changes.load(); }, std::chrono::seconds(10));
+        vc.setVolume(50);
+        ASSERT_EQ(outputs[0].levels, (ChannelLevels{32767, 32767}));
+        outputs[0].lost = c.lose;
+        changes += c.change ? 1 : 0;
+        vc.setVolume(30);
+        EXPECT_TRUE(waitFor([&] { return outputs[1].levels == ChannelLevels{19660, 19660}; }));
+        EXPECT_EQ(opened, 2u);
+        vc.RestoreFound();
+        EXPECT_EQ(outputs[1].levels, (ChannelLevels{16384, 16384}));
+    }
+}
+
+// A mixer that takes long to open (a sound server that does not answer)
+// holds nothing up: what is written meanwhile reaches it once it is open,
+// after what it held was read as found.
+TEST_F(MixerOpenings, AMixerStillOpeningIsGivenTheWritesOnceOpen) {
+    MemoryOutput out;
+    out.levels = {8192, 8192};
+    std::promise<void> answer;
+    std::shared_future<void> answered = answer.get_future().share();
+    TssVolumeController vc(
+        [&out, answered] {
+            answered.wait();
+            return std::make_unique<MemoryMixer>(out);
+        },
+        {}, std::chrono::milliseconds(0));
+    vc.loaded();
+    vc.setVolume(40);
+    EXPECT_EQ(vc.FoundVolume(), 40);
+    answer.set_value();
+    EXPECT_TRUE(waitFor([&] { return out.levels == ChannelLevels{26214, 26214}; }));
+    EXPECT_FALSE(out.muted);
+    EXPECT_EQ(vc.FoundVolume(), 12);
 }

@@ -28,7 +28,8 @@ using SelemId = std::unique_ptr<snd_mixer_selem_id_t, SelemIdFree>;
     X(snd_mixer_close)                                                                          \
     X(snd_mixer_attach)                                                                         \
     X(snd_mixer_selem_register)                                                                 \
-    X(snd_mixer_load) X(snd_mixer_handle_events) X(snd_mixer_first_elem) X(snd_mixer_elem_next) \
+    X(snd_mixer_load)                                                                           \
+    X(snd_mixer_handle_events) X(snd_mixer_first_elem) X(snd_mixer_elem_next)                   \
         X(snd_mixer_selem_id_malloc) X(snd_mixer_selem_id_free) X(snd_mixer_selem_id_set_name)  \
             X(snd_mixer_selem_id_set_index) X(snd_mixer_selem_get_id) X(snd_mixer_find_selem)   \
                 X(snd_mixer_selem_has_playback_volume) X(snd_mixer_selem_has_playback_switch)   \
@@ -134,20 +135,28 @@ public:
             alsa::api().snd_mixer_selem_set_playback_switch_all(e, muted ? 0 : 1);
     }
 
+    bool lost() const override { return lost_; }
+
 private:
     // Takes in what changed elsewhere first: the library keeps the element's
     // values in a cache, skips a write that matches it, and may even drop the
     // element, so it is looked up again by its id each time.
+    // A control whose events fail has lost its device (the sound server
+    // behind it has ended).
     snd_mixer_elem_t* element() {
         const auto& a = alsa::api();
-        if (!alsa::loaded())
+        if (!alsa::loaded() || lost_)
             return nullptr;
-        a.snd_mixer_handle_events(mixer_.get());
+        if (a.snd_mixer_handle_events(mixer_.get()) < 0) {
+            lost_ = true;
+            return nullptr;
+        }
         return a.snd_mixer_find_selem(mixer_.get(), id_.get());
     }
 
     MixerHandle mixer_;
     SelemId id_;
+    bool lost_ = false;
 };
 
 }  // namespace

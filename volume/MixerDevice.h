@@ -26,6 +26,8 @@ public:
     // Nothing when the output has no mute switch or it cannot be read.
     virtual std::optional<bool> readMute() = 0;
     virtual void writeMute(bool muted) = 0;
+    // The output has gone (its sound server ended): it is to be opened anew.
+    virtual bool lost() const { return false; }
 };
 
 }  // namespace volume

@@ -1,26 +1,127 @@
 #include "volume/SSVolumeController.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "audio/AudioOutput.h"
+#include "audio/OutputDevice.h"
+#include "audio/PulseLibrary.h"
 #include "volume/AlsaMixer.h"
 
 using volume::ChannelFull;
 using volume::ChannelLevels;
 
+namespace {
+
+using std::chrono::milliseconds;
+
+constexpr auto kRetry = milliseconds(500);
+constexpr auto kAdoptPoll = milliseconds(20);
+
+// The system mixer follows the sound server where one answers: a live one
+// opens its control at once, one that does not answer (stopped, starved) is
+// not waited for, and without one ALSA's own control is given a second.
+milliseconds firstWaitForSystemMixer() {
+    pulse::loadOnce();
+    switch (pulseServerAnswer(milliseconds(250))) {
+        case ServerAnswer::Answers:
+            return milliseconds(5000);
+        case ServerAnswer::Silent:
+            return milliseconds(0);
+        case ServerAnswer::Refused:
+            break;
+    }
+    return milliseconds(1000);
+}
+
+}  // namespace
+
 TssVolumeController::TssVolumeController(QObject* owner)
-    : TssVolumeController(volume::openAlsaMixer(), owner) {}
+    : TssVolumeController([] { return volume::openAlsaMixer(); },
+                          [] { return AudioOutput::instance().deviceChanges(); },
+                          firstWaitForSystemMixer(), owner) {}
 
 TssVolumeController::TssVolumeController(std::unique_ptr<volume::MixerDevice> mixer, QObject* owner)
-    : QObject(owner), FMixer(std::move(mixer)) {
-    // What the user had, read before anything is written, so that it can be
-    // given back at the end.
-    if (FMixer) {
-        FFoundLevels = FMixer->readLevels();
-        FFoundMute = FMixer->readMute();
-    }
+    : QObject(owner) {
+    Adopt(std::move(mixer));
     // Creating the controller always unmutes the speakers.
     setMute(false);
     ReadLevels();
+}
+
+TssVolumeController::TssVolumeController(volume::MixerOpener open,
+                                         std::function<uint64_t()> deviceChanges,
+                                         std::chrono::milliseconds firstWait, QObject* owner)
+    : QObject(owner), FOpen(std::move(open)), FDeviceChanges(std::move(deviceChanges)) {
+    connect(&FPoll, &QTimer::timeout, this, [this] { Mixer(); });
+    if (FDeviceChanges)
+        FSeenChanges = FDeviceChanges();
+    StartOpening();
+    if (FOpening->waitFor(firstWait))
+        Mixer();
+    setMute(false);
+    ReadLevels();
+}
+
+void TssVolumeController::StartOpening() {
+    FOpening = volume::MixerOpening::start(FOpen);
+    FPoll.start(kAdoptPoll);
+}
+
+// What the user had is read from the first mixer, before anything is written
+// to it, so that it can be given back at the end.
+void TssVolumeController::Adopt(std::unique_ptr<volume::MixerDevice> mixer) {
+    if (!mixer)
+        return;
+    if (!FEverOpened) {
+        FFoundLevels = mixer->readLevels();
+        FFoundMute = mixer->readMute();
+        FEverOpened = true;
+    }
+    FMixer = std::move(mixer);
+    if (std::exchange(FUnsentMute, false))
+        ApplyMute(FMuted);
+    if (std::exchange(FUnsentLevels, false))
+        ApplyLevels(FVolumePercent, FBalancePercent);
+}
+
+volume::MixerDevice* TssVolumeController::Mixer() {
+    if (FOpening && FOpening->done()) {
+        auto opened = FOpening->take();
+        FOpening.reset();
+        if (!opened)
+            FNextTry = std::chrono::steady_clock::now() + kRetry;
+        Adopt(std::move(opened));
+    }
+    if (FMixer && FMixer->lost())
+        FMixer.reset();
+    if (FOpen && !FOpening) {
+        const uint64_t changes = FDeviceChanges ? FDeviceChanges() : 0;
+        const bool changed = changes != FSeenChanges;
+        FSeenChanges = changes;
+        // The mixer of a device that no longer plays is let go at once: the
+        // writes wait for the new one.
+        if (changed)
+            FMixer.reset();
+        if (!FMixer && (changed || std::chrono::steady_clock::now() >= FNextTry))
+            StartOpening();
+    }
+    if (!FOpening && (FMixer || !(FUnsentMute || FUnsentLevels)))
+        FPoll.stop();
+    else if (!FOpening)
+        FPoll.start(kRetry);
+    return FMixer.get();
+}
+
+void TssVolumeController::Write(bool& unsent,
+                                const std::function<void(volume::MixerDevice&)>& write) {
+    volume::MixerDevice* mixer = Mixer();
+    if (mixer)
+        write(*mixer);
+    if (FOpen && (!mixer || mixer->lost() || FOpening)) {
+        unsent = true;
+        Mixer();
+    }
 }
 
 TssVolumeController::~TssVolumeController() = default;
@@ -38,10 +139,11 @@ int TssVolumeController::FoundVolume() {
 }
 
 void TssVolumeController::RestoreFound() {
-    if (!FMixer)
+    volume::MixerDevice* mixer = Mixer();
+    if (!mixer)
         return;
     if (FFoundLevels)
-        FMixer->writeLevels(*FFoundLevels);
+        mixer->writeLevels(*FFoundLevels);
     if (FFoundMute)
         setMute(*FFoundMute);
     ReadLevels();
@@ -79,8 +181,6 @@ void TssVolumeController::setBalance(int value) {
 // The integer divisions truncate on purpose: most volumes read back one lower
 // than written, and users of the program have always seen it that way.
 void TssVolumeController::ApplyLevels(int volume, int balance) {
-    if (!FMixer)
-        return;
     const uint32_t x = static_cast<uint32_t>(volume) * ChannelFull / 100;
     ChannelLevels levels;
     if (balance < 0) {
@@ -90,13 +190,14 @@ void TssVolumeController::ApplyLevels(int volume, int balance) {
         levels.left = x * static_cast<uint32_t>(100 - balance) / 100;
         levels.right = x;
     }
-    FMixer->writeLevels(levels);
+    Write(FUnsentLevels, [levels](volume::MixerDevice& mixer) { mixer.writeLevels(levels); });
 }
 
 void TssVolumeController::ReadLevels() {
-    if (!FMixer)
+    volume::MixerDevice* mixer = Mixer();
+    if (!mixer)
         return;
-    const auto levels = FMixer->readLevels();
+    const auto levels = mixer->readLevels();
     if (!levels)
         return;
     const int64_t left = levels->left;
@@ -112,6 +213,5 @@ void TssVolumeController::ReadLevels() {
 }
 
 void TssVolumeController::ApplyMute(bool value) {
-    if (FMixer)
-        FMixer->writeMute(value);
+    Write(FUnsentMute, [value](volume::MixerDevice& mixer) { mixer.writeMute(value); });
 }
