@@ -8,8 +8,9 @@
 # OUTPUT_FILE (default build/bench/whole_program.txt).
 # BENCH_SECONDS (default 60) is the length of each CPU measurement,
 # BENCH_STRESS_SECONDS (default 600) that of the run under load.
+# BENCH_MUSIC_SECONDS (default 60) that of each music run under load.
 # BENCH_PARTS (default all) picks parts by name: cpu idle startup latency
-# toggles stress mixer, e.g. BENCH_PARTS="latency toggles".
+# toggles stress music mixer, e.g. BENCH_PARTS="latency toggles".
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD:-$root/build}
@@ -20,6 +21,7 @@ fi
 out=$1
 secs=${BENCH_SECONDS:-60}
 stress_secs=${BENCH_STRESS_SECONDS:-600}
+music_secs=${BENCH_MUSIC_SECONDS:-60}
 parts=" ${BENCH_PARTS:-all} "
 part() { [[ $parts == *" all "* || $parts == *" $1 "* ]]; }
 # The drivers of the whole-program tests: clicks, windows, the sink's recording.
@@ -273,19 +275,25 @@ fi
 # busy; every run of 2 ms or more of digital silence in the recording is a
 # dropout (the base loops never fall silent). `play` looping the same base
 # under the same load tells the sound server's gaps from the program's.
-# dropouts NAME PID: the process is stopped afterwards.
-dropouts() {
-    local name=$1 p=$2 stress
+# record_under_stress SECONDS: after 3 s of settling, a fresh recording of
+# that long while stress-ng keeps every core busy.
+record_under_stress() {
+    local stress
     sleep 3
-    stress-ng --cpu "$(nproc)" --timeout "${stress_secs}s" --quiet &
+    stress-ng --cpu "$(nproc)" --timeout "${1}s" --quiet &
     started+=("$!")
     stress=$!
     rm -f "$rec"
     record_start
-    sleep "$stress_secs"
-    record_until "$stress_secs"
+    sleep "$1"
+    record_until "$1"
     kill -INT "$stress" 2>/dev/null || true
     wait "$stress" 2>/dev/null || true
+}
+# dropouts NAME PID: the process is stopped afterwards.
+dropouts() {
+    local name=$1 p=$2
+    record_under_stress "$stress_secs"
     row "dropouts, ${stress_secs} s of $name under stress-ng" "$("$probe" gaps "$rec" 0 2) silent gaps of >= 2 ms (CPU $(awk -v c="$(cpu_of "$p")" 'BEGIN { printf "%.1f", c }') s in all)"
     record_stop
     kill -TERM "$p"
@@ -297,6 +305,45 @@ dropouts "scene 1" "$pid"
 AUDIODRIVER=alsa play -q "$base" repeat 10000 >/dev/null 2>&1 &
 started+=("$!")
 dropouts "play (sox), scene 1's base" "$!"
+fi
+
+# The music alone under load: a tone is the music over a scene made silent,
+# the program runs at nice 10 with the accessibility bus up while stress-ng
+# keeps every core busy at the default priority; each 100 ms block of the
+# recording where the tone falls under half its usual amplitude is music
+# lost. The tone is a FLAC file (decoded by libsndfile) and a held flute
+# note in MIDI (synthesised by FluidSynth, the heavier decoder).
+# music_dropouts NAME FOLDER HZ
+music_dropouts() {
+    local name=$1 folder=$2 hz=$3 f size missing total longest median
+    make_program_folder
+    for f in "$prog"/DATA/A000.*; do
+        size=$(stat -c %s "$f")
+        { head -c 44 "$f"; head -c $((size - 44)) /dev/zero; } >"$work/silent"
+        cat "$work/silent" >"$f"
+    done
+    printf '[sys]\nSelection=1\nAutoPlay=On\nMusic=On\nDefaultMusic=Off\nCustomMusic=On\nMusicPath=%s\n' \
+        "$folder" >"$prog/Sonvire.INI"
+    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 VERDANEL_MESSAGE_LOG=$messages nice -n 10 "$prog/verdanel" \
+        >>"$work/program.log" 2>&1 &
+    pid=$!
+    started+=("$pid")
+    record_under_stress "$music_secs"
+    read -r missing total longest median < <("$probe" tone "$rec" 0.5 "$hz")
+    row "music lost, ${music_secs} s of $name" "$missing of $total blocks of 100 ms (longest $longest ms; the tone at $median dBFS; nice 10, stress-ng)"
+    record_stop
+    kill -TERM "$pid"
+    wait "$pid" 2>/dev/null || true
+}
+if part music; then
+mkdir -p "$work/tone" "$work/note"
+sox -n -r 44100 -c 2 -b 16 "$work/tone/tone.flac" synth "$((music_secs + 30))" sine 1000 vol 0.25
+# One track: a flute (program 73) holds A5 (880 Hz) for 240 quarter notes
+# (120 s at the default tempo), then the track ends.
+printf 'MThd\0\0\0\6\0\0\0\1\1\340MTrk\0\0\0\21\0\300\111\0\220\121\144\207\204\0\200\121\0\0\377\57\0' \
+    >"$work/note/note.mid"
+music_dropouts "a 1 kHz tone in FLAC" "$work/tone" 1000
+music_dropouts "a flute's A5 in MIDI" "$work/note" 880
 fi
 
 # The mixer offline: four voices, one of them resampled.

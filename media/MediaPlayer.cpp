@@ -8,7 +8,10 @@
 #include <algorithm>
 
 namespace {
-constexpr size_t kStreamFrames = 32768;
+// The decoder stays ahead of all the sound server holds (2 s) and a second
+// more, so that the output fills the server's whole queue at one wake-up
+// and a decoder held back by a busy machine has that long to catch up.
+constexpr size_t kStreamFrames = 3 * MusicDecoder::kRate;
 // Longer than StreamFeeder's lead: the tail has played out by then.
 constexpr int kReleaseMs = 1000;
 }  // namespace

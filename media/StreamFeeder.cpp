@@ -1,5 +1,6 @@
 #include "media/StreamFeeder.h"
 
+#include "audio/RealtimePriority.h"
 #include "audio/StreamSource.h"
 #include "media/MusicDecoder.h"
 
@@ -8,9 +9,11 @@
 
 namespace {
 constexpr size_t kChunkFrames = 2048;
-// A quarter of the ring's default 0.74 s: the ring never runs dry while
-// the thread sleeps.
-constexpr int kPollMs = 20;
+// A small part of the seconds the ring holds: it never runs dry while the
+// thread sleeps.
+constexpr int kPollMs = 100;
+// Near the end the next file is queued behind this one in time.
+constexpr int kEndPollMs = 10;
 }  // namespace
 
 StreamFeeder::StreamFeeder(MusicDecoder& decoder, std::shared_ptr<StreamSource> stream,
@@ -36,6 +39,9 @@ bool StreamFeeder::pause(int ms) {
 }
 
 void StreamFeeder::run() {
+    // The render thread's priority: on a busy machine the music must not
+    // fall behind the scene it plays over.
+    realtime::raiseCallingThread();
     std::vector<float> chunk(2 * kChunkFrames);
     for (;;) {
         const size_t room = std::min(stream_->writable(), kChunkFrames);
@@ -61,7 +67,7 @@ void StreamFeeder::run() {
         }
     }
     while (stream_->framesPlayed() + kLeadFrames < written_) {
-        if (!pause(kPollMs / 2)) {
+        if (!pause(kEndPollMs)) {
             return;
         }
     }

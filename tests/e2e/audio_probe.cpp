@@ -13,6 +13,11 @@
 //   audio_probe spectrum FILE FROM TO          third-octave band levels, level-normalised, in dB
 //   audio_probe distance FILE A0 A1 B0 B1      RMS difference of the spectra of two stretches
 //   audio_probe gaps     FILE FROM MS          runs of digital silence at least MS long after FROM
+//   audio_probe tone     FILE FROM HZ          the tone at HZ in 100 ms blocks after FROM: the
+//                                              blocks where it falls under half its median
+//                                              amplitude, all blocks, the longest run of such
+//                                              blocks in ms and the median amplitude in dBFS
+//                                              ("MISSING TOTAL LONGEST MEDIAN")
 //   audio_probe switch   FILE MARK             when, after MARK, the sound turns from what
 //                                              played in the second before MARK into what
 //                                              plays 1.5 to 2.5 s after it (the end of the
@@ -307,6 +312,28 @@ int main(int argc, char* argv[]) {
             }
         }
         std::printf("%zu\n", gaps);
+    } else if (command == "tone") {
+        const double hz = arg(4);
+        const std::size_t block = static_cast<std::size_t>(Rate / 10);
+        std::vector<double> amplitudes;
+        for (std::size_t at = frameAt(arg(3), x.size()); at + block <= x.size(); at += block) {
+            std::complex<double> sum = 0;
+            for (std::size_t i = 0; i < block; ++i) {
+                sum += x[at + i] * std::polar(1.0, -2 * std::numbers::pi * hz * i / Rate);
+            }
+            amplitudes.push_back(2 * std::abs(sum) / block);
+        }
+        std::vector<double> sorted = amplitudes;
+        std::sort(sorted.begin(), sorted.end());
+        const double median = sorted.empty() ? 0 : sorted[sorted.size() / 2];
+        std::size_t missing = 0, run = 0, longest = 0;
+        for (const double a : amplitudes) {
+            run = a < median / 2 ? run + 1 : 0;
+            missing += run > 0;
+            longest = std::max(longest, run);
+        }
+        std::printf("%zu %zu %zu %.1f\n", missing, amplitudes.size(), longest * 100,
+                    median > 0 ? 20 * std::log10(median) : Floor);
     } else if (command == "spectrum") {
         for (const double b : spectrum(x, frameAt(arg(3), x.size()), frameAt(arg(4), x.size()))) {
             std::printf("%.1f ", b);
