@@ -103,10 +103,14 @@ volume::MixerDevice* TssVolumeController::Mixer() {
         // writes wait for the new one.
         if (changed)
             FMixer.reset();
-        if (!FMixer && (changed || std::chrono::steady_clock::now() >= FNextTry))
+        // Without a change, only a mixer that was there and was lost is
+        // tried again: a system that never had one is not asked over and over.
+        const bool retry = FEverOpened && std::chrono::steady_clock::now() >= FNextTry;
+        if (!FMixer && (changed || retry))
             StartOpening();
     }
-    if (!FOpening && (FMixer || !(FUnsentMute || FUnsentLevels)))
+    const bool waiting = FUnsentMute || FUnsentLevels;
+    if (!FOpening && (FMixer || !waiting || !FEverOpened))
         FPoll.stop();
     else if (!FOpening)
         FPoll.start(kRetry);
