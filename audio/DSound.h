@@ -156,6 +156,14 @@ public:
     virtual HRESULT SetFrequency(uint32_t frequency) = 0;
     virtual HRESULT GetFrequency(uint32_t* frequency) = 0;
     virtual HRESULT SetFormat(const WAVEFORMATEX* format) = 0;
+
+    // Beyond the classic interface: plays the bytes [from, to) once, as Play
+    // plays the whole buffer, at `rate` times the buffer's frequency and
+    // `gain` times its volume. The frequency and volume set stay as they are;
+    // the next Play plays the whole buffer as they say again.
+    virtual HRESULT PlayPart(uint32_t /*from*/, uint32_t /*to*/, double /*rate*/, double /*gain*/) {
+        return DSERR_UNSUPPORTED;
+    }
 };
 
 using DirectSoundBufferPtr = std::shared_ptr<IDirectSoundBuffer>;

@@ -43,6 +43,36 @@ std::optional<uint64_t> findChunk(std::span<const uint8_t> image, uint64_t pos, 
     return std::nullopt;
 }
 
+// Each cue point is a 24-byte record; its sample offset (a frame of the data
+// chunk) is at byte 20. Points outside the samples, repeated or out of order
+// are dropped.
+std::vector<uint32_t> takeStarts(std::span<const uint8_t> image, uint64_t cue,
+                                 const WaveLayout& w) {
+    constexpr size_t kPoint = 24;
+    const uint32_t size = le32(image.data() + cue + 4);
+    const uint64_t payload = cue + kHeader;
+    const uint64_t available =
+        std::min<uint64_t>(size, image.size() - std::min<uint64_t>(payload, image.size()));
+    if (available < 4 || w.blockAlign == 0)
+        return {};
+    const uint64_t points =
+        std::min<uint64_t>(le32(image.data() + payload), (available - 4) / kPoint);
+    std::vector<uint32_t> starts;
+    for (uint64_t i = 0; i < points; ++i) {
+        const uint64_t frame = le32(image.data() + payload + 4 + i * kPoint + 20);
+        const uint64_t byte = frame * w.blockAlign;
+        // The sample range begins kSampleSkip bytes into the data.
+        const uint64_t at = byte < kSampleSkip ? 0 : byte - kSampleSkip;
+        const uint64_t aligned = at - at % w.blockAlign;
+        if (aligned >= w.sampleSize || (!starts.empty() && aligned <= starts.back()))
+            continue;
+        starts.push_back(static_cast<uint32_t>(aligned));
+    }
+    if (starts.size() < 2)
+        starts.clear();
+    return starts;
+}
+
 }  // namespace
 
 WaveLayout readWave(std::span<const uint8_t> image) {
@@ -93,6 +123,8 @@ WaveLayout readWave(std::span<const uint8_t> image) {
     w.outcome = Outcome::Loaded;
     w.sampleOffset = static_cast<size_t>(dataPayload + kSampleSkip);
     w.sampleSize = dataSize - kSampleSkip;
+    if (const auto cue = findChunk(image, pos, formEnd, "cue "))
+        w.takeStarts = takeStarts(image, *cue, w);
     return w;
 }
 

@@ -4,6 +4,7 @@
 #include "audio/WaveFormat.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace softds {
@@ -120,7 +121,7 @@ SecondaryBuffer::~SecondaryBuffer() {
 
 void SecondaryBuffer::registerVoice() {
     const Guard guard(mutex_);
-    segment_.step = mixer::stepFor(frequency_);
+    segment_.step = step();
     setGains();
     segment_.start = theMixer().changeFrame();
     voice_ = theMixer().addVoice(memory_, segment_);
@@ -160,8 +161,16 @@ bool SecondaryBuffer::sounds() {
 
 void SecondaryBuffer::setGains() {
     const mixer::Gains g = mixer::gainsFor(volume_, pan_);
-    segment_.gainLeft = g.left;
-    segment_.gainRight = g.right;
+    segment_.gainLeft = static_cast<float>(g.left * playGain_);
+    segment_.gainRight = static_cast<float>(g.right * playGain_);
+}
+
+// At the own rate and a whole play, exactly one source frame per output frame.
+uint64_t SecondaryBuffer::step() const {
+    const uint64_t step = mixer::stepFor(frequency_);
+    if (playRate_ == 1)
+        return step;
+    return static_cast<uint64_t>(std::llround(static_cast<double>(step) * playRate_));
 }
 
 mixer::Segment SecondaryBuffer::changing() const {
@@ -241,16 +250,54 @@ HRESULT SecondaryBuffer::Unlock(void* audio1, uint32_t audioBytes1, void* audio2
     return DS_OK;
 }
 
+// Under mutex_.
+void SecondaryBuffer::start(mixer::Segment next, bool looping) {
+    const bool wasPlaying = next.playing;
+    next.playing = true;
+    next.looping = looping;
+    next.step = step();
+    // Back at the own rate, the voice plays its samples as they are again.
+    if (next.step == mixer::kUnit)
+        next.position &= ~(mixer::kUnit - 1);
+    next.gainLeft = segment_.gainLeft;
+    next.gainRight = segment_.gainRight;
+    change(next, wasPlaying);
+}
+
 HRESULT SecondaryBuffer::Play(uint32_t reserved, uint32_t priority, uint32_t flags) {
     if (reserved != 0 || priority != 0)
         return DSERR_INVALIDPARAM;
     {
         const Guard guard(mutex_);
         mixer::Segment next = changing();
-        const bool wasPlaying = next.playing;
-        next.playing = true;
-        next.looping = (flags & DSBPLAY_LOOPING) != 0;
-        change(next, wasPlaying);
+        // A part that was playing gives way to the whole buffer as it is set.
+        playRate_ = playGain_ = 1;
+        setGains();
+        next.from = 0;
+        next.end = UINT64_MAX;
+        start(next, (flags & DSBPLAY_LOOPING) != 0);
+    }
+    AudioOutput::instance().wake();
+    return DS_OK;
+}
+
+HRESULT SecondaryBuffer::PlayPart(uint32_t from, uint32_t to, double rate, double gain) {
+    if (from >= to || to > size_ || !(gain >= 0))
+        return DSERR_INVALIDPARAM;
+    {
+        const Guard guard(mutex_);
+        const double frequency = frequency_ * rate;
+        if (!(frequency >= DSBFREQUENCY_MIN && frequency <= DSBFREQUENCY_MAX))
+            return DSERR_INVALIDPARAM;
+        const uint32_t align = memory_->layout.blockAlign;
+        playRate_ = rate;
+        playGain_ = gain;
+        setGains();
+        mixer::Segment next = changing();
+        next.from = from / align;
+        next.end = to / align;
+        next.position = next.from << 32;
+        start(next, false);
     }
     AudioOutput::instance().wake();
     return DS_OK;
@@ -336,7 +383,7 @@ HRESULT SecondaryBuffer::SetFrequency(uint32_t frequency) {
     const Guard guard(mutex_);
     frequency_ = frequency;
     mixer::Segment next = changing();
-    next.step = mixer::stepFor(frequency);
+    next.step = step();
     // Back at the own rate, the voice plays its samples as they are again.
     if (next.step == mixer::kUnit)
         next.position &= ~(mixer::kUnit - 1);

@@ -55,6 +55,7 @@ public:
     HRESULT SetFrequency(uint32_t frequency) override;
     HRESULT GetFrequency(uint32_t* frequency) override;
     HRESULT SetFormat(const WAVEFORMATEX*) override { return DSERR_INVALIDCALL; }
+    HRESULT PlayPart(uint32_t from, uint32_t to, double rate, double gain) override;
 
 private:
     SecondaryBuffer(const WAVEFORMATEX& format, std::shared_ptr<SharedSamples> samples);
@@ -76,6 +77,9 @@ private:
     // Sends the voice's new course to the mixer when it is heard.
     void change(const mixer::Segment& next, bool wasPlaying);
     void setGains();
+    uint64_t step() const;
+    // Under mutex_: the voice starts to play `next`, once or looping.
+    void start(mixer::Segment next, bool looping);
 
     uint32_t size_ = 0;
     uint32_t ownRate_ = 0;
@@ -87,6 +91,9 @@ private:
     int32_t volume_ = 0;
     int32_t pan_ = 0;
     uint32_t frequency_ = 0;
+    // Of the play under way: PlayPart's rate and gain, 1 for a whole play.
+    double playRate_ = 1;
+    double playGain_ = 1;
 };
 
 class PrimaryBuffer : public IDirectSoundBuffer {

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <functional>
 #include <thread>
 
 #include "audio/EngineLock.h"
@@ -228,6 +230,24 @@ void TSoundBuffer::Stop() {
 }
 
 void TSoundBuffer::Play() {
+    playOnce([this] {
+        bufferObject_->SetCurrentPosition(0);
+        bufferObject_->Play(0, 0, 0);
+    });
+}
+
+void TSoundBuffer::PlayTake(size_t take, double rate, double levelDb) {
+    playOnce([&] {
+        const Take part = TakeAt(take);
+        const double gain = std::pow(10.0, levelDb / 20);
+        if (bufferObject_->PlayPart(part.offset, part.offset + part.bytes, rate, gain) != DS_OK) {
+            bufferObject_->SetCurrentPosition(0);
+            bufferObject_->Play(0, 0, 0);
+        }
+    });
+}
+
+void TSoundBuffer::playOnce(const std::function<void()>& start) {
     {
         std::unique_lock guard(engineLock());
         EnsureBuffer();
@@ -238,8 +258,7 @@ void TSoundBuffer::Play() {
             return;
         }
         Stop();
-        bufferObject_->SetCurrentPosition(0);
-        bufferObject_->Play(0, 0, 0);
+        start();
         if (!Synchronous())
             return;
     }

@@ -11,12 +11,15 @@ namespace {
 using u128 = unsigned __int128;
 
 // Windowed-sinc interpolation: a Kaiser-windowed sinc tabulated once, read
-// with linear interpolation. For rates above the output rate the kernel is
-// widened so that it also low-passes below the output's Nyquist frequency.
-constexpr int kZeroCrossings = 12;
+// with linear interpolation. Its pass band reaches 0.87 of the lower of the
+// two Nyquist frequencies (18 kHz at 6 % below 44100 Hz, flat within
+// 0.001 dB) and its stop band starts at that Nyquist frequency, below -85 dB;
+// for rates above the output rate the kernel is widened so that it low-passes
+// below the output's Nyquist frequency, and nothing aliases.
+constexpr int kZeroCrossings = 40;
 constexpr int kTableResolution = 512;
-constexpr double kKaiserBeta = 8.0;
-constexpr double kCutoff = 0.92;  // of the lower Nyquist frequency, room for the roll-off
+constexpr double kKaiserBeta = 9.0;
+constexpr double kCutoff = 0.935;  // of the lower Nyquist frequency: the middle of the roll-off
 
 // Modified Bessel function of the first kind, order 0, by its power series:
 // plenty for the window's range and much cheaper than the general routine.
@@ -46,7 +49,7 @@ public:
         }
     }
 
-    // x in [0, kZeroCrossings)
+    // x in [0, kZeroCrossings + 1)
     float at(double x) const {
         const double p = x * kTableResolution;
         const size_t i = static_cast<size_t>(p);
@@ -55,7 +58,9 @@ public:
     }
 
 private:
-    std::array<float, kZeroCrossings * kTableResolution + 2> values_{};
+    // Zeros past the last crossing: a kernel's outermost taps read them
+    // without a test.
+    std::array<float, (kZeroCrossings + 1) * kTableResolution + 2> values_{};
 };
 
 // Built at start-up so that the render thread never computes it.
@@ -88,14 +93,14 @@ template <int Bits, int Channels>
 void mixExact(const Segment& s, const SampleMemory& m, uint64_t position, float* out,
               size_t frames) {
     const Reader<Bits, Channels> reader{m.data};
-    const uint64_t total = m.frames();
+    const uint64_t last = s.last(m.frames());
     while (frames > 0) {
-        if (position >= total) {
+        if (position >= last) {
             if (!s.looping)
                 return;
             position = 0;
         }
-        const size_t take = static_cast<size_t>(std::min<uint64_t>(frames, total - position));
+        const size_t take = static_cast<size_t>(std::min<uint64_t>(frames, last - position));
         for (size_t i = 0; i < take; ++i) {
             float l, r;
             reader.read(position + i, l, r);
@@ -113,7 +118,9 @@ void mixResampled(const Segment& s, const SampleMemory& m, uint64_t position, fl
                   size_t frames) {
     const Reader<Bits, Channels> reader{m.data};
     const int64_t total = static_cast<int64_t>(m.frames());
-    const u128 end = u128(total) << 32;
+    const auto first = static_cast<int64_t>(s.first());
+    const auto last = static_cast<int64_t>(s.last(m.frames()));
+    const u128 end = u128(last) << 32;
     const double ratio = static_cast<double>(s.step) / kUnit;
     const double scale = std::min(1.0, 1.0 / ratio) * kCutoff;
     const int reach = static_cast<int>(std::ceil(kZeroCrossings / scale));
@@ -126,19 +133,18 @@ void mixResampled(const Segment& s, const SampleMemory& m, uint64_t position, fl
         }
         const int64_t base = static_cast<int64_t>(p >> 32);
         const double fraction = static_cast<double>(static_cast<uint32_t>(p)) / kUnit;
-        const bool inside = base - reach + 1 >= 0 && base + reach < total;
+        const bool inside = base - reach + 1 >= first && base + reach < last;
         float accLeft = 0, accRight = 0;
-        for (int k = -reach + 1; k <= reach; ++k) {
-            const double d = std::abs(k - fraction) * scale;
-            if (d >= kZeroCrossings)
-                continue;
+        // The distance of tap k from the position, in zero crossings.
+        double x = (-reach + 1 - fraction) * scale;
+        for (int k = -reach + 1; k <= reach; ++k, x += scale) {
             int64_t j = base + k;
-            if (!inside && (j < 0 || j >= total)) {
+            if (!inside && (j < first || j >= last)) {
                 if (!s.looping)
                     continue;
                 j = ((j % total) + total) % total;
             }
-            const float w = sincTable.at(d);
+            const float w = sincTable.at(std::abs(x));
             float l, r;
             reader.read(static_cast<uint64_t>(j), l, r);
             accLeft += w * l;
@@ -172,11 +178,10 @@ Segment Segment::at(uint64_t frame, uint64_t totalFrames) const {
     // Unmoved, it stays where it was put, also at the very end.
     if (!playing || frame <= start)
         return s;
-    const u128 end = u128(totalFrames) << 32;
     u128 p = position + u128(frame - start) * step;
     if (looping && totalFrames > 0) {
-        p %= end;
-    } else if (p >= end) {
+        p %= u128(totalFrames) << 32;
+    } else if (p >= u128(last(totalFrames)) << 32) {
         s.playing = false;
         p = 0;
     }

@@ -6,6 +6,7 @@
 // where it is at one frame and how it moves on, so that any stretch of the
 // output can be rendered again, sample for sample, after the fact.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -52,6 +53,17 @@ struct Segment {
     bool looping = false;
     float gainLeft = 1;
     float gainRight = 1;
+    // Played once, only the source frames [from, end) sound: the voice stops
+    // at `end`, and the frames around the part are silence to it. Looping
+    // plays the whole memory.
+    uint64_t from = 0;
+    uint64_t end = UINT64_MAX;
+
+    // The source frames [first, last) that this course plays.
+    uint64_t first() const { return looping ? 0 : from; }
+    uint64_t last(uint64_t totalFrames) const {
+        return looping ? totalFrames : std::min(end, totalFrames);
+    }
 
     // The same voice from `frame` (>= start) on: moved on by the frames in
     // between; a sound played once that has reached its end is stopped and

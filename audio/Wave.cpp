@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <algorithm>
 #include <span>
 
 #include "audio/FileImage.h"
@@ -76,6 +77,7 @@ void TWave::ClearWave() {
     waveImageSize_ = 0;
     sampleData_ = nullptr;
     waveSize_ = 0;
+    takeStarts_.clear();
     avgBytesPerSecond_ = 0;
     bitsPerSample_ = 0;
     blockAlign_ = 0;
@@ -101,6 +103,7 @@ void TWave::ParseWave() {
         case riff::Outcome::Loaded:
             sampleData_ = bytes + w.sampleOffset;
             waveSize_ = w.sampleSize;
+            takeStarts_ = w.takeStarts;
             return;
         case riff::Outcome::NoWaveForm:
             throw EWave(QStringLiteral("Not a valid Wave File"));
@@ -111,6 +114,19 @@ void TWave::ParseWave() {
         case riff::Outcome::NoDataChunk:
             throw EWave(QStringLiteral("Wave data chunk not found"));
     }
+}
+
+size_t TWave::TakeCount() const {
+    if (!HasWaveData())
+        return 0;
+    return std::max<size_t>(takeStarts_.size(), 1);
+}
+
+TWave::Take TWave::TakeAt(size_t index) const {
+    if (index >= takeStarts_.size())
+        return {0, waveSize_};
+    const uint32_t end = index + 1 < takeStarts_.size() ? takeStarts_[index + 1] : waveSize_;
+    return {takeStarts_[index], end - takeStarts_[index]};
 }
 
 void TWave::GetWaveFormat(WAVEFORMATEX& format) const {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "audio/WaveFormat.h"
 #include "core/Exception.h"
@@ -72,6 +73,18 @@ public:
     virtual void PlayLooped();
     virtual void Play();
 
+    // A stretch of the sample range, in bytes.
+    struct Take {
+        uint32_t offset = 0;
+        uint32_t bytes = 0;
+    };
+    // The takes the file's cue points mark, in order: each runs to the next
+    // one or to the end. A parsed wave without them is one take, the whole
+    // range; no wave, none.
+    size_t TakeCount() const;
+    // The whole range for an index out of range.
+    Take TakeAt(size_t index) const;
+
     void ClearWave();
     void ParseWave();
     void GetWaveFormat(WAVEFORMATEX& format) const;
@@ -97,6 +110,7 @@ private:
     int32_t waveImageSize_ = 0;
     const uint8_t* sampleData_ = nullptr;
     uint32_t waveSize_ = 0;
+    std::vector<uint32_t> takeStarts_;
     uint32_t avgBytesPerSecond_ = 0;
     uint16_t bitsPerSample_ = 0;
     uint16_t blockAlign_ = 0;

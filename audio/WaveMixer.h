@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include <cstdint>
+#include <functional>
 
 #include "audio/DSound.h"
 #include "audio/Wave.h"
@@ -167,6 +168,11 @@ public:
     void LoadFromResource(const QString& resourceName) override;
     void PlayLooped() override;
     void Play() override;
+    // Plays one take of the sound once (TakeAt), as Play plays the whole
+    // sound, at `rate` times the frequency and `levelDb` dB off the volume;
+    // Volume and FrequencyPct keep their values. Without a buffer, or where
+    // the device cannot play a part, the whole sound plays as Play plays it.
+    void PlayTake(size_t take, double rate, double levelDb);
 
     void EnsureBuffer();
     bool IsPlaying();
@@ -176,6 +182,9 @@ public:
     DSBUFFERDESC BufferDesc() const;
 
 private:
+    // Stops the buffer and has `start` play it; waits when Synchronous.
+    void playOnce(const std::function<void()>& start);
+
     DirectSoundBufferPtr bufferObject_;
     QPointer<TSoundBuffer> cloneBuffer_;
     QPointer<TWaveMixer> waveMixer_;

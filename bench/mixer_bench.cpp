@@ -49,7 +49,8 @@ void mixFourVoices(benchmark::State& state) {
 
 }  // namespace
 
-// The fourth voice at 44100 Hz is mixed as it is; the others are resampled.
-BENCHMARK(mixFourVoices)->Arg(44100)->Arg(22050)->Arg(48000)->Arg(100000);
+// The fourth voice at 44100 Hz is mixed as it is; at the other rates it is
+// resampled (41454 and 46746 Hz: a varied event play, 6 % slower or faster).
+BENCHMARK(mixFourVoices)->Arg(44100)->Arg(22050)->Arg(41454)->Arg(46746)->Arg(48000)->Arg(100000);
 
 BENCHMARK_MAIN();

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <memory>
 
+#include "player/EventVariation.h"
 #include "player/IniFile.h"
 #include "player/ThreadComponent.h"
 
@@ -103,6 +104,8 @@ public:
     const QString& customFolder() const { return customFolder_; }
     bool autoOffOn() const { return autoOffOn_; }
     int autoOffChoice() const { return autoOffChoice_; }  // 0: none
+    // Events vary from play to play (settings only, not shown).
+    bool variationOn() const { return Variation.on(); }
     bool autoOffChoicesEnabled() const { return autoOffChoicesEnabled_; }
 
     // The player's state, read-only
@@ -162,6 +165,8 @@ private:
     void updateAutoOffFade();
     void Terminate();
     void armTimer1(const std::shared_ptr<WorkerRun>& run, unsigned pauseId, int seconds);
+    // One event on `layer` (SoundBuffer2 is 0): varied, or the whole file.
+    void playEvent(TSoundBuffer& layer, size_t index);
     void disarmTimer1(const std::shared_ptr<WorkerRun>& run);
 
     bool playing_ = false;
@@ -215,6 +220,7 @@ private:
     int AutoOffLimit = 0;
     std::chrono::microseconds SecondLength{std::chrono::seconds(1)};
     bool Terminated = false;
+    EventVariation Variation;  // settings key Variation: anything but "Off" is on
 
     TimerPause Timer1Pause;
     // The worker's requests to the main thread (Timer1 arm and disarm).

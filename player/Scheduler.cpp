@@ -97,11 +97,20 @@ void PlayerCore::abfThreadComponent1Execute(const std::shared_ptr<WorkerRun>& ru
                 } while (layer == lastLayer);
                 lastLayer = layer;
             }
-            if (!r.ifRunning([&] { events[layer]->Play(); })) {
+            if (!r.ifRunning([&] { playEvent(*events[layer], static_cast<size_t>(layer)); })) {
                 return;
             }
         }
     }
+}
+
+void PlayerCore::playEvent(TSoundBuffer& layer, size_t index) {
+    if (!Variation.on()) {
+        layer.Play();
+        return;
+    }
+    const EventVariation::Draw draw = Variation.next(index, layer.TakeCount());
+    layer.PlayTake(draw.take, draw.rate, draw.levelDb);
 }
 
 void PlayerCore::armTimer1(const std::shared_ptr<WorkerRun>& run, unsigned pauseId, int seconds) {

@@ -97,6 +97,8 @@ void PlayerCore::FormCreate() {
         setDefaultMusic(true);
     }
     ForceAdvance = customMusic_;
+    // Read only: the program never writes this key.
+    Variation.setOn(LMDIniCtrl1.ReadString(Section, QStringLiteral("Variation"), On) != Off);
 
     for (std::size_t i = 0; i < DataFileNames.size(); ++i) {
         DataFilePaths[i] = ProgramDir + QString::fromUtf8(DataFileNames[i]);

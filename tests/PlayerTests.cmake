@@ -4,6 +4,7 @@ verdanel_add_test(auto_off_test SOURCES auto_off_test.cpp LIBS verdanel_app)
 verdanel_add_test(startup_test SOURCES startup_test.cpp LIBS verdanel_app)
 verdanel_add_test(scenes_test SOURCES scenes_test.cpp LIBS verdanel_app ENV pulse)
 verdanel_add_test(scheduler_test SOURCES scheduler_test.cpp LIBS verdanel_player Qt6::Widgets)
+verdanel_add_test(variation_test SOURCES variation_test.cpp LIBS verdanel_player Qt6::Widgets ENV pulse)
 verdanel_add_test(worker_error_test SOURCES worker_error_test.cpp LIBS verdanel_app)
 verdanel_add_test(soak_test SOURCES soak_test.cpp LIBS verdanel_app)
 verdanel_add_test(music_form_test SOURCES music_form_test.cpp

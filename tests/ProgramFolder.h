@@ -9,13 +9,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "player/HeaderFiller.h"
 #include "player/SceneCatalogue.h"
 
-// A 16-bit stereo 44100 Hz PCM wave file image holding `frames` frames of the
-// constant levels `left` and `right` (full scale 1.0).
-inline QByteArray makeWave(int frames, double left = 0.25, double right = 0.25) {
+// A 16-bit stereo 44100 Hz PCM wave file image of these interleaved samples.
+inline QByteArray waveOf(const std::vector<std::int16_t>& stereo) {
     QByteArray image;
     const auto u32 = [&](std::uint32_t v) {
         for (int i = 0; i < 4; ++i)
@@ -25,7 +25,7 @@ inline QByteArray makeWave(int frames, double left = 0.25, double right = 0.25) 
         image.append(static_cast<char>(v & 0xff));
         image.append(static_cast<char>(v >> 8));
     };
-    const std::uint32_t dataSize = static_cast<std::uint32_t>(frames) * 4;
+    const auto dataSize = static_cast<std::uint32_t>(stereo.size() * 2);
     image.append("RIFF");
     u32(36 + dataSize);
     image.append("WAVEfmt ");
@@ -38,14 +38,22 @@ inline QByteArray makeWave(int frames, double left = 0.25, double right = 0.25) 
     u16(16);
     image.append("data");
     u32(dataSize);
-    const auto sample = [](double level) {
-        return static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(level * 32767)));
-    };
-    for (int i = 0; i < frames; ++i) {
-        u16(sample(left));
-        u16(sample(right));
-    }
+    for (std::int16_t v : stereo)
+        u16(static_cast<std::uint16_t>(v));
     return image;
+}
+
+// `frames` frames of the constant levels `left` and `right` (full scale 1.0).
+inline QByteArray makeWave(int frames, double left = 0.25, double right = 0.25) {
+    const auto sample = [](double level) {
+        return static_cast<std::int16_t>(std::lround(level * 32767));
+    };
+    std::vector<std::int16_t> stereo;
+    for (int i = 0; i < frames; ++i) {
+        stereo.push_back(sample(left));
+        stereo.push_back(sample(right));
+    }
+    return waveOf(stereo);
 }
 
 // The stored form of a data file: the filler over the three tags.

@@ -32,6 +32,33 @@ double amplitudeAt(const std::vector<float>& frames, int channel, double hz, siz
     return 2 * std::hypot(re, im) / count;
 }
 
+// A least-squares fit of a sine at `hz` to one channel: its amplitude, and
+// the RMS of everything else (images, aliases, noise).
+struct SineFit {
+    double amplitude;
+    double rest;
+};
+SineFit fitSine(const std::vector<float>& frames, int channel, double hz, size_t from,
+                size_t count) {
+    double cc = 0, ss = 0, cs = 0, yc = 0, ys = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const double c = std::cos(2 * M_PI * hz * i / 44100),
+                     s = std::sin(2 * M_PI * hz * i / 44100);
+        const double y = frames[2 * (from + i) + channel];
+        cc += c * c, ss += s * s, cs += c * s, yc += y * c, ys += y * s;
+    }
+    const double det = cc * ss - cs * cs;
+    const double a = (yc * ss - ys * cs) / det, b = (ys * cc - yc * cs) / det;
+    double rest = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const double e = frames[2 * (from + i) + channel] -
+                         a * std::cos(2 * M_PI * hz * i / 44100) -
+                         b * std::sin(2 * M_PI * hz * i / 44100);
+        rest += e * e;
+    }
+    return {std::hypot(a, b), std::sqrt(rest / count)};
+}
+
 double rms(const std::vector<float>& frames, int channel, size_t from, size_t count) {
     double sum = 0;
     for (size_t i = 0; i < count; ++i)
@@ -238,6 +265,37 @@ TEST_F(MixerTest, FastPlaybackRemovesWhatWouldAlias) {
     fits->Play(0, 0, DSBPLAY_LOOPING);
     const auto out2 = render(8820);
     EXPECT_NEAR(amplitudeAt(out2, 0, 4000 * 100000.0 / 44100, 4410, 4410), 0.5, 0.02);
+}
+
+// The rates of varied plays (6 % either way) and a file of another rate:
+// flat to 18 kHz, with everything but the tone 80 dB down, and nothing of
+// what would land above 22050 Hz.
+TEST_F(MixerTest, RateConversionIsTransparent) {
+    const struct {
+        uint32_t ownRate, frequency;
+    } rates[] = {{44100, 41454}, {44100, 44101}, {44100, 46746}, {48000, 48000}};
+    constexpr double kToneRms = 0.5 / M_SQRT2;
+    for (const auto& r : rates) {
+        for (const double heardHz : {1000.0, 10000.0, 18000.0, 22300.0, 23000.0}) {
+            const double sourceHz = heardHz * r.ownRate / r.frequency;
+            if (sourceHz >= r.ownRate / 2.0)
+                continue;
+            SCOPED_TRACE(::testing::Message() << r.frequency << " Hz, " << heardHz << " Hz heard");
+            auto b = buffer16(1, r.ownRate, sine(sourceHz, r.ownRate, r.ownRate));
+            b->SetVolume(0);
+            b->SetFrequency(r.frequency);
+            b->Play(0, 0, DSBPLAY_LOOPING);
+            const auto out = render(4410 + 8192);
+            b->Stop();
+            if (heardHz > 22050) {
+                EXPECT_LT(20 * std::log10(rms(out, 0, 4410, 8192) / kToneRms), -80);
+                continue;
+            }
+            const SineFit fit = fitSine(out, 0, heardHz, 4410, 8192);
+            EXPECT_NEAR(20 * std::log10(fit.amplitude / 0.5), 0, 0.5);
+            EXPECT_LT(20 * std::log10(fit.rest / kToneRms), -80);
+        }
+    }
 }
 
 TEST_F(MixerTest, StreamsAreMixedWithTheirGainUntilDrained) {

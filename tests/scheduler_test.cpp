@@ -18,6 +18,7 @@
 #include "audio/DSound.h"
 #include "audio/WaveMixer.h"
 #include "core/SystemMessage.h"
+#include "player/EventVariation.h"
 
 namespace {
 
@@ -52,10 +53,15 @@ struct Onset {
 
 class Scheduler : public CoreOnCaptureSink {
 protected:
+    // The events play as the files hold them unless `varied`.
     void start(int longLayer2Frames = 0,
-               std::chrono::microseconds second = std::chrono::milliseconds(3)) {
+               std::chrono::microseconds second = std::chrono::milliseconds(3),
+               bool varied = false) {
         folder = std::make_unique<ProgramFolder>(
             [=](const QString& name) { return layerImage(name, longLayer2Frames); });
+        if (!varied) {
+            writeFile(folder->file("Sonvire.INI"), "[sys]\nVariation=Off\n");
+        }
         makeCore(folder->path());
         core->setSecondLength(second);
         secondUs = static_cast<int>(second.count());
@@ -230,7 +236,7 @@ TEST_F(Scheduler, StopWhileWaitingForTheEventLayerReturnsAtOnce) {
 }
 
 TEST_F(Scheduler, RandomStartStopAndSelectLeaveNoSoundBehind) {
-    start(0, std::chrono::microseconds(200));
+    start(0, std::chrono::microseconds(200), true);
     std::mt19937 pick(12345);
     for (int i = 0; i < 1500; ++i) {
         switch (pick() % 6) {
@@ -276,4 +282,31 @@ TEST_F(Scheduler, Timer1NeverEndsAPauseEarlyInRealTime) {
         pauses.clear();
         bursts.clear();
     }
+}
+
+TEST(EventVariation, EveryTakeNeverTheSameTwiceInARowWithinTheRanges) {
+    EventVariation variation(7);
+    std::array<size_t, 2> last{SIZE_MAX, SIZE_MAX};
+    std::set<size_t> takes;
+    double lowRate = 2, highRate = 0, lowDb = 10, highDb = -10;
+    for (int i = 0; i < 400; ++i) {
+        const size_t layer = static_cast<size_t>(i % 3 == 0);
+        const EventVariation::Draw d = variation.next(layer, 3);
+        EXPECT_NE(d.take, last[layer]);
+        EXPECT_LT(d.take, 3u);
+        last[layer] = d.take;
+        takes.insert(d.take);
+        lowRate = std::min(lowRate, d.rate), highRate = std::max(highRate, d.rate);
+        lowDb = std::min(lowDb, d.levelDb), highDb = std::max(highDb, d.levelDb);
+    }
+    EXPECT_EQ(takes.size(), 3u);
+    EXPECT_GE(lowRate, 0.94);
+    EXPECT_LE(highRate, 1.06);
+    EXPECT_GT(highRate - lowRate, 0.1);
+    EXPECT_GE(lowDb, -3.0);
+    EXPECT_LE(highDb, 3.0);
+    EXPECT_GT(highDb - lowDb, 5.0);
+    // A file of one take plays it every time.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(variation.next(2, 1).take, 0u);
 }

@@ -73,6 +73,8 @@ TEST_F(Startup, DefaultsWithoutSettingsAndTheFirstCloseWritesThem) {
         << written.toStdString();
     EXPECT_TRUE(written.contains("\nVol8=")) << written.toStdString();
     EXPECT_TRUE(written.contains("\nMusic=")) << written.toStdString();
+    EXPECT_TRUE(form->core().variationOn());
+    EXPECT_FALSE(written.contains("Variation")) << "read, never written";
 }
 
 TEST_F(Startup, SettingsEdgeCases) {
@@ -83,6 +85,7 @@ TEST_F(Startup, SettingsEdgeCases) {
         int slider;
         bool autoPlay;
         const char* keptLine;  // a line the close must keep as it is
+        bool varied = true;
     };
     const Case cases[] = {
         {"low volume is clamped and stored clamped", "[sys]\nSelection=3\nVol3=10\nVol4=10\n", 3,
@@ -94,6 +97,9 @@ TEST_F(Startup, SettingsEdgeCases) {
         {"auto play in lower case", "[sys]\nAutoPlay=on\n", 1, -1, false, "AutoPlay=on"},
         {"both music sources off", "[sys]\nDefaultMusic=Off\nCustomMusic=Off\n", 1, -1, false,
          "CustomMusic=Off"},
+        {"variation off", "[sys]\nVariation=Off\n", 1, -1, false, "Variation=Off", false},
+        {"variation off in lower case stays on", "[sys]\nVariation=off\n", 1, -1, false,
+         "Variation=off"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -105,6 +111,7 @@ TEST_F(Startup, SettingsEdgeCases) {
             c.slider < 0 ? std::clamp(form->core().savedSystemVolume(), 30, 100) : c.slider;
         EXPECT_EQ(control<QSlider>(*form, "TrackBar1")->value(), slider);
         EXPECT_EQ(control<QCheckBox>(*form, "CheckBox3")->isChecked(), c.autoPlay);
+        EXPECT_EQ(form->core().variationOn(), c.varied);
         EXPECT_TRUE(control<QCheckBox>(*form, "CheckBox4")->isChecked() ||
                     control<QCheckBox>(*form, "CheckBox5")->isChecked());
         form->CloseProg();

@@ -5,11 +5,13 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <thread>
 #include <vector>
 
+#include "CueChunk.h"
 #include "audio/AudioOutput.h"
 #include "audio/SystemSound.h"
 #include "audio/WaveMixer.h"
@@ -334,6 +336,54 @@ TEST_F(WaveMixerTest, PlayRestartsStopKeepsThePlaceAndLoopingResumes) {
     EXPECT_EQ(b->Position(), 200u);
     b->setPosition(2 * 10);
     EXPECT_EQ(render(1)[0], samples[10] / 32768.0f);
+}
+
+TEST_F(WaveMixerTest, PlayTakePlaysOneTakeAtItsRateAndLevelAndEndsWithIt) {
+    loadMixer();
+    // Three takes of 30, 40 and 50 frames at their own levels; the first 4
+    // frames of the data are the ones never played.
+    std::vector<int16_t> samples;
+    for (const auto& [frames, level] : {std::pair{30, 1000}, {40, 2000}, {50, 3000}})
+        samples.insert(samples.end(), static_cast<size_t>(frames), static_cast<int16_t>(level));
+    TSoundBuffer b;
+    b.setWaveMixer(&mixer);
+    b.LoadFromFile(writeWav(withCues(wavImage(1, 44100, samples), {0, 34, 74})));
+    ASSERT_EQ(b.TakeCount(), 3u);
+    b.setVolume(-600);
+    b.setFrequencyPct(100);
+
+    b.PlayTake(1, 1.0, 6.0);
+    EXPECT_TRUE(b.IsPlaying());
+    auto out = render(45);
+    const float gain = static_cast<float>(std::pow(10.0, -0.3) * std::pow(10.0, 0.3));
+    for (size_t i = 0; i < 40; ++i)
+        ASSERT_NEAR(out[2 * i], 2000 / 32768.0f * gain, 1e-6) << i;
+    EXPECT_EQ(out[2 * 40], 0.0f);
+    EXPECT_FALSE(b.IsPlaying());
+    // The layer's own controls are as they were set.
+    EXPECT_EQ(b.Volume(), -600);
+    EXPECT_EQ(b.FrequencyPct(), 100);
+    EXPECT_EQ(frequencyOf(b), 44100u);
+    int32_t volume = 0;
+    b.BufferObject()->GetVolume(&volume);
+    EXPECT_EQ(volume, -600);
+
+    // 50 frames at 6 % faster end after 48 output frames.
+    b.PlayTake(2, 1.06, 0);
+    render(47);
+    EXPECT_TRUE(b.IsPlaying());
+    render(1);
+    EXPECT_FALSE(b.IsPlaying());
+
+    // A plain play is the whole sound again, as it is.
+    b.setVolume(0);
+    b.PlayTake(0, 0.98, -3);
+    render(10);
+    b.Play();
+    out = render(121);
+    for (size_t i = 0; i < samples.size(); ++i)
+        ASSERT_EQ(out[2 * i], samples[i] / 32768.0f) << i;
+    EXPECT_EQ(out[2 * 120], 0.0f);
 }
 
 TEST_F(WaveMixerTest, FrequencyPercentages) {

@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "CueChunk.h"
 #include "audio/FileImage.h"
 #include "audio/Wave.h"
 
@@ -494,3 +495,87 @@ TEST(Wave, WaveDataFailuresPropagate) {
 }
 
 }  // namespace
+
+TEST(Wave, CuePointsMarkTheTakes) {
+    // 100 frames of 4 bytes; the sample range starts 8 bytes (2 frames) into the data.
+    const QByteArray data = chunk("data", samples(400));
+    const QByteArray list = chunk("LIST", "odd");
+    using Takes = std::vector<std::pair<uint32_t, uint32_t>>;  // offset, bytes
+    const struct {
+        const char* name;
+        QByteArray image;
+        Takes takes;
+    } rows[] = {
+        {"no cue", riff(kFmt + data), {{0, 392}}},
+        {"three points after the data",
+         riff(kFmt + data + chunk("cue ", cuePayload({0, 30, 70}))),
+         {{0, 112}, {112, 160}, {272, 120}}},
+        {"after an odd chunk",
+         riff(kFmt + data + list + chunk("cue ", cuePayload({0, 50}))),
+         {{0, 192}, {192, 200}}},
+        {"before the data",
+         riff(kFmt + chunk("cue ", cuePayload({0, 50})) + data),
+         {{0, 192}, {192, 200}}},
+        {"one point", riff(kFmt + data + chunk("cue ", cuePayload({30}))), {{0, 392}}},
+        {"out of order, repeated and past the end",
+         riff(kFmt + data + chunk("cue ", cuePayload({10, 70, 30, 70, 500}))),
+         {{32, 240}, {272, 120}}},
+        {"more points declared than held",
+         riff(kFmt + data + chunk("cue ", cuePayload({0, 50}, 1000))),
+         {{0, 192}, {192, 200}}},
+        {"cut short in a point",
+         riff(kFmt + data + chunk("cue ", cuePayload({0, 50}).chopped(3))),
+         {{0, 392}}},
+        {"cue size past the image",
+         riff(kFmt + data + chunk("cue ", le32(2), 0xFFFFFFF0)),
+         {{0, 392}}},
+    };
+    QTemporaryDir dir;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TWave w;
+        ASSERT_NO_THROW(w.LoadFromFile(writeFile(dir, row.image)));
+        EXPECT_EQ(w.WaveSize(), 392u);
+        Takes takes;
+        for (size_t i = 0; i < w.TakeCount(); ++i)
+            takes.emplace_back(w.TakeAt(i).offset, w.TakeAt(i).bytes);
+        EXPECT_EQ(takes, row.takes);
+        EXPECT_EQ(w.TakeAt(takes.size()).bytes, 392u) << "out of range: the whole sound";
+    }
+    TWave empty;
+    EXPECT_EQ(empty.TakeCount(), 0u);
+}
+
+// Another writer's cue points read as takes.
+TEST(Wave, CuePointsOfARealWriter) {
+    QTemporaryDir dir;
+    const QByteArray path = dir.filePath("cued.wav").toLocal8Bit();
+    SF_INFO info{};
+    info.samplerate = 44100;
+    info.channels = 2;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* sf = sf_open(path.constData(), SFM_WRITE, &info);
+    ASSERT_NE(sf, nullptr) << sf_strerror(nullptr);
+    SF_CUES cues{};
+    cues.cue_count = 3;
+    const uint32_t starts[] = {0, 100, 250};
+    for (uint32_t i = 0; i < 3; ++i) {
+        SF_CUE_POINT& p = cues.cue_points[i];
+        p.indx = static_cast<int32_t>(i + 1);
+        p.position = starts[i];
+        p.fcc_chunk = 0x61746164;  // "data"
+        p.sample_offset = starts[i];
+    }
+    ASSERT_EQ(sf_command(sf, SFC_SET_CUE, &cues, sizeof cues), SF_TRUE);
+    const QByteArray raw = samples(400 * 4);
+    ASSERT_EQ(sf_write_raw(sf, raw.constData(), raw.size()), raw.size());
+    sf_close(sf);
+
+    TWave w;
+    ASSERT_NO_THROW(w.LoadFromFile(QString::fromLocal8Bit(path)));
+    ASSERT_EQ(w.TakeCount(), 3u);
+    EXPECT_EQ(w.TakeAt(0).offset, 0u);
+    EXPECT_EQ(w.TakeAt(1).offset, 100u * 4 - 8);
+    EXPECT_EQ(w.TakeAt(2).offset, 250u * 4 - 8);
+    EXPECT_EQ(w.TakeAt(2).offset + w.TakeAt(2).bytes, w.WaveSize());
+}

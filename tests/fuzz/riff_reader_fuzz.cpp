@@ -1,5 +1,5 @@
 // The RIFF reader on arbitrary bytes: it must never read outside the image,
-// and a range it reports must lie inside it.
+// and a range or a take it reports must lie inside it.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -14,5 +14,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         __builtin_trap();
     if (w.outcome != riff::Outcome::Loaded && (w.sampleOffset != 0 || w.sampleSize != 0))
         __builtin_trap();
+    // Takes: none, or at least two, ascending, whole frames inside the range.
+    if (w.takeStarts.size() == 1 || (!w.takeStarts.empty() && w.outcome != riff::Outcome::Loaded))
+        __builtin_trap();
+    for (size_t i = 0; i < w.takeStarts.size(); ++i)
+        if (w.takeStarts[i] >= w.sampleSize || w.takeStarts[i] % w.blockAlign != 0 ||
+            (i > 0 && w.takeStarts[i] <= w.takeStarts[i - 1]))
+            __builtin_trap();
     return 0;
 }
