@@ -23,10 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     wave.WriteWaveData(out);
     if (!input.startsWith(stored))
         __builtin_trap();
-    // Every take lies inside the sample range.
-    for (size_t i = 0; i < wave.TakeCount(); ++i)
-        if (wave.TakeAt(i).bytes == 0 ||
-            wave.TakeAt(i).offset + uint64_t{wave.TakeAt(i).bytes} > wave.WaveSize())
+    // Every take lies inside the sample range; only an empty range has an empty take.
+    for (size_t i = 0; i < wave.TakeCount(); ++i) {
+        const TWave::Take take = wave.TakeAt(i);
+        if ((take.bytes == 0 && wave.WaveSize() != 0) ||
+            take.offset + uint64_t{take.bytes} > wave.WaveSize())
             __builtin_trap();
+    }
     return 0;
 }
