@@ -76,7 +76,7 @@ void PlayerCore::FormCreate() {
     }
     keys << QStringLiteral("Selection") << QStringLiteral("MusicPath") << QStringLiteral("Music")
          << QStringLiteral("AutoPlay") << QStringLiteral("DefaultMusic")
-         << QStringLiteral("CustomMusic");
+         << QStringLiteral("CustomMusic") << QStringLiteral("Variation");
     const IniValues stored = LMDIniCtrl1.ReadStrings(Section, keys);
     for (int n = 1; n <= 8; ++n) {
         SceneVolumes[n] = readNumber(stored, volumeKey(n), SavedSystemVolume);
@@ -98,7 +98,7 @@ void PlayerCore::FormCreate() {
     }
     ForceAdvance = customMusic_;
     // Read only: the program never writes this key.
-    Variation.setOn(LMDIniCtrl1.ReadString(Section, QStringLiteral("Variation"), On) != Off);
+    Variation.setOn(stored.value(QStringLiteral("Variation"), On) != Off);
 
     for (std::size_t i = 0; i < DataFileNames.size(); ++i) {
         DataFilePaths[i] = ProgramDir + QString::fromUtf8(DataFileNames[i]);

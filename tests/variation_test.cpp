@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "CueChunk.h"
 #include "ProgramFolder.h"
 #include "QtTestApp.h"
 #include "SinkRecorder.h"
@@ -25,15 +26,18 @@ constexpr double kToneHz = 1000;
 constexpr int kToneFrames = kRate / 5;
 constexpr int kSilentFrames = kRate / 10;  // after the tone, so that plays stand apart
 
-QByteArray toneThenSilence() {
+// Two takes, each the tone and then silence, marked by cue points after the
+// data: the event file goes through the stored form's filler with them.
+QByteArray twoTakes() {
     std::vector<std::int16_t> stereo;
-    for (int i = 0; i < kToneFrames + kSilentFrames; ++i) {
-        const double v = i < kToneFrames ? 0.5 * std::sin(2 * M_PI * kToneHz * i / kRate) : 0;
+    for (int i = 0; i < 2 * (kToneFrames + kSilentFrames); ++i) {
+        const int at = i % (kToneFrames + kSilentFrames);
+        const double v = at < kToneFrames ? 0.5 * std::sin(2 * M_PI * kToneHz * at / kRate) : 0;
         const auto s = static_cast<std::int16_t>(std::lround(v * 32767));
         stereo.push_back(s);
         stereo.push_back(s);
     }
-    return waveOf(stereo);
+    return withCues(waveOf(stereo), {0, kToneFrames + kSilentFrames});
 }
 
 struct Play {
@@ -103,8 +107,7 @@ protected:
     // scheduler's time (a second of it lasts 50 ms), at least `wanted` plays.
     std::vector<Play> record(const char* settings, size_t wanted) {
         ProgramFolder folder([](const QString& name) {
-            return name.endsWith(QLatin1String("B000.002")) ? toneThenSilence()
-                                                            : makeWave(4410, 0, 0);
+            return name.endsWith(QLatin1String("B000.002")) ? twoTakes() : makeWave(4410, 0, 0);
         });
         writeFile(folder.file("Sonvire.INI"), settings);
         PlayerCore core(folder.path());
