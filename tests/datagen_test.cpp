@@ -182,7 +182,14 @@ TEST_P(DataFiles, HeaderHoldsTheFillerOverTheTagsAndTheCanonicalLayoutElsewhere)
     EXPECT_TRUE(std::equal(HeaderFiller.begin() + 11, HeaderFiller.end(), b.begin() + 36));
     EXPECT_EQ(le32(b, 4), b.size() - 8);
     EXPECT_EQ(le32(b, 16), 16u);
-    EXPECT_EQ(le32(b, 40), b.size() - 44);
+    // The data chunk, then at most the chunk that marks an event's takes.
+    const std::size_t afterData = 44 + le32(b, 40);
+    if (afterData < b.size()) {
+        EXPECT_EQ(std::string(b.begin() + afterData, b.begin() + afterData + 4), "cue ");
+        EXPECT_EQ(afterData + 8 + le32(b, afterData + 4), b.size());
+    } else {
+        EXPECT_EQ(afterData, b.size());
+    }
     // Putting the tags back and the filler again leaves the file exactly as stored.
     EXPECT_EQ(afterLoad_, stored_);
 }
@@ -203,7 +210,7 @@ TEST_P(DataFiles, FormatIsPcm16At44100) {
         EXPECT_THAT(seconds, ::testing::AllOf(::testing::Ge(shortest), ::testing::Le(75.0)));
     } else {
         EXPECT_THAT(f.nChannels, ::testing::AnyOf(1, 2));
-        EXPECT_THAT(seconds, ::testing::AllOf(::testing::Ge(0.5), ::testing::Le(12.0)));
+        EXPECT_THAT(seconds, ::testing::AllOf(::testing::Ge(0.5), ::testing::Le(60.0)));
     }
 }
 
@@ -233,6 +240,48 @@ TEST_P(DataFiles, LoopsJoinWithoutClickOrLevelJumpAndEventsStartAndEndInSilence)
             EXPECT_LE(peakOf(x, 0, ms), 0.1 * peak);
             EXPECT_LE(peakOf(x, n - 10 * ms, 10 * ms), 0.1 * peak);
         }
+    }
+}
+
+// Where an event's takes start, in frames of the played samples (the cue points count from the
+// data chunk's start, whose first 8 bytes the reader skips).
+std::vector<std::size_t> takeStarts(const Bytes& b, std::size_t channels) {
+    std::vector<std::size_t> starts;
+    const std::size_t at = 44 + le32(b, 40);
+    if (at + 12 > b.size()) {
+        return starts;
+    }
+    for (std::size_t p = 0; p < le32(b, at + 8); ++p) {
+        const std::size_t record = at + 12 + 24 * p;
+        EXPECT_EQ(le32(b, record), p + 1);
+        EXPECT_EQ(le32(b, record + 4), le32(b, record + 20));
+        EXPECT_EQ(std::string(b.begin() + record + 8, b.begin() + record + 12), "data");
+        starts.push_back(le32(b, record + 20) - 8 / (2 * channels));
+    }
+    return starts;
+}
+
+// Each take begins with its sound, and ends in silence soon after it has died away: a take
+// played alone is that sound, no more.
+TEST_P(DataFiles, EveryEventHoldsTakesEachStartingWithItsSoundAndEndingSoonAfter) {
+    if (GetParam().kind == Kind::Loop) {
+        return;
+    }
+    const auto& x = wave_.channel[0];
+    auto starts = takeStarts(stored_, wave_.channel.size());
+    ASSERT_GE(starts.size(), 4u);
+    EXPECT_EQ(starts.front(), 0u);
+    EXPECT_TRUE(std::is_sorted(starts.begin(), starts.end()));
+    starts.push_back(x.size());
+    const std::size_t ms = 44;
+    for (std::size_t k = 0; k + 1 < starts.size(); ++k) {
+        const std::size_t from = starts[k], length = starts[k + 1] - from;
+        const double loudest = peakOf(x, from, length);
+        EXPECT_GE(peakOf(x, from, 100 * ms), 0.01 * loudest) << "take " << k + 1;
+        EXPECT_LE(peakOf(x, starts[k + 1] - 10 * ms, 10 * ms), 0.01 * loudest) << "take " << k + 1;
+        // At most 0.3 s of silence after the sound.
+        EXPECT_GE(peakOf(x, starts[k + 1] - 300 * ms, 300 * ms), 1e-4 * loudest)
+            << "take " << k + 1;
     }
 }
 

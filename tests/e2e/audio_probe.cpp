@@ -40,6 +40,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/loudness/Fft.h"
+
 namespace {
 
 constexpr double Rate = 44100.0;
@@ -78,33 +80,6 @@ double levelDb(const std::vector<double>& x, std::size_t begin, std::size_t end)
     return 10 * std::log10(sum / static_cast<double>(end - begin));
 }
 
-void fft(std::vector<std::complex<double>>& a) {
-    const std::size_t n = a.size();
-    for (std::size_t i = 1, j = 0; i < n; ++i) {
-        std::size_t bit = n >> 1;
-        for (; j & bit; bit >>= 1) {
-            j ^= bit;
-        }
-        j ^= bit;
-        if (i < j) {
-            std::swap(a[i], a[j]);
-        }
-    }
-    for (std::size_t len = 2; len <= n; len <<= 1) {
-        const std::complex<double> step = std::polar(1.0, -2 * std::numbers::pi / len);
-        for (std::size_t i = 0; i < n; i += len) {
-            std::complex<double> w = 1;
-            for (std::size_t k = 0; k < len / 2; ++k) {
-                const auto u = a[i + k];
-                const auto v = a[i + k + len / 2] * w;
-                a[i + k] = u + v;
-                a[i + k + len / 2] = u - v;
-                w *= step;
-            }
-        }
-    }
-}
-
 // Averaged power spectrum in third-octave bands from 50 Hz to 16 kHz, each in
 // dB relative to the mean of all bands, so that loudness does not count.
 std::vector<double> spectrum(const std::vector<double>& x, std::size_t begin, std::size_t end) {
@@ -116,7 +91,7 @@ std::vector<double> spectrum(const std::vector<double>& x, std::size_t begin, st
             const double hann = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * i / (N - 1));
             a[i] = x[at + i] * hann;
         }
-        fft(a);
+        listening::fft(a);
         for (std::size_t k = 0; k < N / 2; ++k) {
             power[k] += std::norm(a[k]);
         }

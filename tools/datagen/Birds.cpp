@@ -108,9 +108,9 @@ Mono smallBirdPhrase(Rng& rng) {
 Stereo gullCry(Rng& rng) {
     NoteTrack track;
     double t = 0.05;
-    const int calls = rng.integer(4, 5);
+    const int calls = rng.integer(2, 4);
     for (int k = 0; k < calls; ++k) {
-        const double len = k == 0 ? 0.42 : rng.uniform(0.2, 0.28);
+        const double len = k == 0 ? rng.uniform(0.3, 0.45) : rng.uniform(0.18, 0.28);
         const double base = k == 0 ? 620.0 : rng.uniform(760, 840);
         track.notes.push_back({t, len, 0.03, 0.09,
                                Contour{{0.0, base}, {len * 0.3, base * 1.45}, {len, base * 1.05}},
@@ -128,7 +128,7 @@ Stereo gullCry(Rng& rng) {
     const double from = rng.uniform(-0.7, -0.2) * (rng.chance(0.5) ? 1.0 : -1.0);
     const double to = std::clamp(-from + rng.uniform(-0.2, 0.2), -0.8, 0.8);
     const Contour flight{{0.0, from}, {t + 0.1, to}};
-    return inSpace(shaped, rng, flight, 0.45, 1.4);
+    return inSpace(shaped, rng, flight, 0.4, 0.9);
 }
 
 Mono birdTrill(Rng& rng) {
@@ -154,14 +154,22 @@ Mono birdTrill(Rng& rng) {
 }
 
 Mono hooting(Rng& rng) {
+    // A dove's or a frog's hoots from the canopy: three to six, each on its own pitch that sags
+    // after the first in uneven steps, at uneven spacing that slows as the call winds down.
     NoteTrack track;
     double t = 0.05;
-    for (int k = 0; k < 6; ++k) {
-        const double f = 430.0 - 18.0 * k;
-        track.notes.push_back({t, 0.24, 0.05, 0.12,
-                               Contour{{0.0, f * 0.92}, {0.06, f}, {0.24, f * 0.96}},
-                               1.0 - 0.07 * k});
-        t += 0.56 - 0.04 * k;
+    const int hoots = rng.integer(3, 6);
+    double f = rng.uniform(380.0, 470.0);
+    for (int k = 0; k < hoots; ++k) {
+        const double len = rng.uniform(0.18, 0.3);
+        const double bend = rng.uniform(0.88, 0.95);
+        track.notes.push_back({t, len, 0.05, 0.12,
+                               Contour{{0.0, f * bend},
+                                       {len * rng.uniform(0.2, 0.4), f},
+                                       {len, f * rng.uniform(0.93, 0.99)}},
+                               (1.0 - 0.07 * k) * rng.uniform(0.85, 1.0)});
+        t += len + rng.uniform(0.25, 0.4) * (1.0 + 0.08 * k);
+        f *= rng.uniform(0.9, 1.0);
     }
     Mono voice = harmonicVoice(
         track.end() + 0.05, [&](double s) { return track.freq(s); },
@@ -177,21 +185,30 @@ Mono hooting(Rng& rng) {
 }
 
 Mono parrotSquawk(Rng& rng) {
+    // One or two harsh calls, each its own shape; the rasp is a deep flutter of the level.
     NoteTrack track;
-    track.notes.push_back(
-        {0.05, 0.34, 0.02, 0.08, Contour{{0.0, 820}, {0.1, 1050}, {0.34, 760}}, 1.0});
-    track.notes.push_back(
-        {0.55, 0.26, 0.02, 0.07, Contour{{0.0, 900}, {0.08, 1150}, {0.26, 880}}, 0.85});
+    double t = 0.05;
+    const int calls = rng.integer(1, 2);
+    for (int k = 0; k < calls; ++k) {
+        const double len = rng.uniform(0.22, 0.38);
+        const double base = rng.uniform(700.0, 950.0);
+        track.notes.push_back({t, len, 0.025, 0.08,
+                               Contour{{0.0, base},
+                                       {len * rng.uniform(0.2, 0.4), base * 1.3},
+                                       {len, base * rng.uniform(0.85, 1.0)}},
+                               k == 0 ? 1.0 : rng.uniform(0.7, 0.9)});
+        t += len + rng.uniform(0.12, 0.25);
+    }
     const double seconds = track.end() + 0.05;
     const Mono rough = jitter(rng, seconds, 60.0);
+    const double rasp = rng.uniform(55.0, 85.0);
     Mono voice = harmonicVoice(
         seconds, [&](double s) { return track.freq(s) * (1.0 + 0.06 * at(rough, s)); },
         [&](double s) {
-            // The rasp: a fast, uneven flutter of the amplitude.
-            return track.amp(s) *
-                   (1.0 + 0.45 * std::sin(2.0 * kPi * 72.0 * s + 3.0 * at(rough, s)));
+            const double flutter = 0.5 + 0.5 * std::sin(2.0 * kPi * rasp * s + 3.0 * at(rough, s));
+            return track.amp(s) * (0.08 + flutter * flutter);
         },
-        0.6, 28);
+        0.6, 12);
     Mono shaped = formants(voice, {{1400, 4.0, 0.0}, {2800, 5.0, -1.0}, {4200, 6.0, -6.0}});
     normalise(shaped);
     Mono hiss = whiteNoise(rng, shaped.size());
@@ -199,6 +216,11 @@ Mono parrotSquawk(Rng& rng) {
     for (std::size_t i = 0; i < shaped.size(); ++i) {
         shaped[i] +=
             static_cast<float>(0.25 * track.amp(static_cast<double>(i) / kRate) * bp(hiss[i]));
+    }
+    // Heard across the clearing: the air takes the highest overtones.
+    Biquad air = Biquad::lowpass(6500), air2 = Biquad::lowpass(6500), air3 = Biquad::lowpass(6500);
+    for (auto& x : shaped) {
+        x = static_cast<float>(air3(air2(air(x))));
     }
     return withSpace(shaped, rng, 0.25, 0.4);
 }

@@ -45,31 +45,18 @@ std::vector<std::uint8_t> loop(std::string_view name) {
     return encodeDataFile(sound);
 }
 
+// An event file: `count` takes of the sound, each its own (see `takes`).
 template <auto Make>
-std::vector<std::uint8_t> event(std::string_view name, double overBed) {
+std::vector<std::uint8_t> event(std::string_view name, double overBed, int count,
+                                double spread = 1.5) {
     Rng rng = rngFor(name);
-    auto sound = Make(rng);
-    masterEvent(sound, layerDb(name), overBed);
-    if constexpr (std::is_same_v<decltype(sound), Mono>) {
-        return encodeDataFile(sound, 1);
+    auto made = takes(rng, Make, count, spread);
+    masterEvent(made.sound, made.starts, layerDb(name), overBed);
+    if constexpr (std::is_same_v<decltype(made.sound), Mono>) {
+        return encodeDataFile(made.sound, 1, made.starts);
     } else {
-        return encodeDataFile(sound);
+        return encodeDataFile(made.sound, made.starts);
     }
-}
-
-// The events of the scenes with one event layer come back often: each file holds a few takes,
-// no two alike, and the silences between them and after the last set the spacing.
-Stereo birdPhrases(Rng& rng) {
-    return sequence(rng, smallBirdPhrase, {2, 2, -1.4, 1.4, 0.08, 4.0, 0.35, 11.0});
-}
-Stereo gullCries(Rng& rng) {
-    return sequence(rng, gullCry, {2, 3, -1.0, 1.5, 0.08, 5.0, 0.25, 10.0});
-}
-Stereo splashes(Rng& rng) {
-    return sequence(rng, heavySplash, {2, 3, -0.8, 2.5, 0.15, 6.0, 0.4, 9.0});
-}
-Stereo windGusts(Rng& rng) {
-    return sequence(rng, windGust, {2, 2, -2.5, -0.5, 0.12, 5.0, 0.4, 11.8});
 }
 
 }  // namespace
@@ -80,26 +67,26 @@ const std::vector<DataFileRecipe>& catalogue() {
     // at -25 dB) reach what their peak allows.
     static const std::vector<DataFileRecipe> recipes = {
         {"A000.001", [] { return loop<tranquilStream>("A000.001"); }},
-        {"A000.002", [] { return event<birdPhrases>("A000.002", 0.0); }},
+        {"A000.002", [] { return event<smallBirdPhrase>("A000.002", 0.0, 6); }},
         {"B000.001", [] { return loop<beachWaves>("B000.001"); }},
-        {"B000.002", [] { return event<gullCries>("B000.002", 1.0); }},
+        {"B000.002", [] { return event<gullCry>("B000.002", -1.5, 5); }},
         {"C000.001", [] { return loop<heartbeat>("C000.001"); }},
         {"G000.001", [] { return loop<stormRain>("G000.001"); }},
-        {"G000.002", [] { return event<thunderNear>("G000.002", 4.0); }},
-        {"G000.003", [] { return event<thunderFar>("G000.003", -3.0); }},
-        {"G000.004", [] { return event<thunderRolling>("G000.004", 2.0); }},
+        {"G000.002", [] { return event<thunderNear>("G000.002", 4.0, 4); }},
+        {"G000.003", [] { return event<thunderFar>("G000.003", -3.0, 4); }},
+        {"G000.004", [] { return event<thunderRolling>("G000.004", 2.0, 4); }},
         {"H000.001", [] { return loop<waterfall>("H000.001"); }},
-        {"H000.002", [] { return event<splashes>("H000.002", 2.0); }},
+        {"H000.002", [] { return event<heavySplash>("H000.002", 2.0, 5); }},
         {"F000.001", [] { return loop<winterRain>("F000.001"); }},
-        {"F000.002", [] { return event<windGusts>("F000.002", 1.0); }},
+        {"F000.002", [] { return event<windGust>("F000.002", 1.0, 5); }},
         {"D000.001", [] { return loop<jungleBed>("D000.001"); }},
-        {"D000.002", [] { return event<birdTrill>("D000.002", 0.0); }},
-        {"D000.003", [] { return event<hooting>("D000.003", 0.0); }},
-        {"D000.004", [] { return event<parrotSquawk>("D000.004", 1.0); }},
+        {"D000.002", [] { return event<birdTrill>("D000.002", 0.0, 5); }},
+        {"D000.003", [] { return event<hooting>("D000.003", 0.0, 5); }},
+        {"D000.004", [] { return event<parrotSquawk>("D000.004", 1.0, 5); }},
         {"E000.001", [] { return loop<summerNight>("E000.001"); }},
-        {"E000.002", [] { return event<owl>("E000.002", -1.0); }},
-        {"E000.003", [] { return event<frogCroak>("E000.003", -1.0); }},
-        {"E000.004", [] { return event<cicadaSwell>("E000.004", -2.0); }},
+        {"E000.002", [] { return event<owl>("E000.002", -1.0, 5); }},
+        {"E000.003", [] { return event<frogCroak>("E000.003", -1.0, 5); }},
+        {"E000.004", [] { return event<cicadaSwell>("E000.004", -2.0, 4, 2.5); }},
     };
     return recipes;
 }

@@ -37,7 +37,8 @@ constexpr std::size_t kSkippedBytes = 8;
 
 }  // namespace
 
-std::vector<std::uint8_t> encodeDataFile(const Mono& interleaved, int channels) {
+std::vector<std::uint8_t> encodeDataFile(const Mono& interleaved, int channels,
+                                         const std::vector<std::size_t>& takeStarts) {
     std::vector<std::uint8_t> samples;
     samples.reserve(interleaved.size() * 2);
     for (const float s : interleaved) {
@@ -48,11 +49,13 @@ std::vector<std::uint8_t> encodeDataFile(const Mono& interleaved, int channels) 
     }
     const auto dataSize = static_cast<std::uint32_t>(kSkippedBytes + samples.size());
     const auto blockAlign = static_cast<std::uint32_t>(channels * 2);
+    const std::size_t cues = takeStarts.size() >= 2 ? takeStarts.size() : 0;
+    const auto cueSize = static_cast<std::uint32_t>(4 + 24 * cues);
 
     std::vector<std::uint8_t> out;
-    out.reserve(44 + dataSize);
+    out.reserve(44 + dataSize + 8 + cueSize);
     putBytes(out, HeaderFiller.data(), 4);  // over "RIFF"
-    put32(out, 36 + dataSize);
+    put32(out, 36 + dataSize + (cues ? 8 + cueSize : 0));
     putBytes(out, HeaderFiller.data() + 4, 7);  // over "WAVEfmt"
     out.push_back(' ');
     put32(out, 16);
@@ -66,16 +69,34 @@ std::vector<std::uint8_t> encodeDataFile(const Mono& interleaved, int channels) 
     put32(out, dataSize);
     putBytes(out, samples.data() + samples.size() - kSkippedBytes, kSkippedBytes);
     putBytes(out, samples.data(), samples.size());
+    if (cues) {
+        // Whole 16-bit frames: the data chunk is of even size, so the cue chunk follows at once.
+        putBytes(out, reinterpret_cast<const std::uint8_t*>("cue "), 4);
+        put32(out, cueSize);
+        put32(out, static_cast<std::uint32_t>(cues));
+        for (std::size_t k = 0; k < cues; ++k) {
+            // Frames from the start of the data chunk, whose first bytes the reader skips.
+            const auto frame =
+                static_cast<std::uint32_t>(takeStarts[k] + kSkippedBytes / blockAlign);
+            put32(out, static_cast<std::uint32_t>(k + 1));
+            put32(out, frame);
+            putBytes(out, reinterpret_cast<const std::uint8_t*>("data"), 4);
+            put32(out, 0);
+            put32(out, 0);
+            put32(out, frame);
+        }
+    }
     return out;
 }
 
-std::vector<std::uint8_t> encodeDataFile(const Stereo& loop) {
-    Mono interleaved(loop.frames() * 2);
-    for (std::size_t i = 0; i < loop.frames(); ++i) {
-        interleaved[2 * i] = loop.left[i];
-        interleaved[2 * i + 1] = loop.right[i];
+std::vector<std::uint8_t> encodeDataFile(const Stereo& sound,
+                                         const std::vector<std::size_t>& takeStarts) {
+    Mono interleaved(sound.frames() * 2);
+    for (std::size_t i = 0; i < sound.frames(); ++i) {
+        interleaved[2 * i] = sound.left[i];
+        interleaved[2 * i + 1] = sound.right[i];
     }
-    return encodeDataFile(interleaved, 2);
+    return encodeDataFile(interleaved, 2, takeStarts);
 }
 
 void writeFileAtomically(const std::filesystem::path& path,

@@ -133,6 +133,17 @@ void mix(Mono& into, const Mono& layer, double db, std::size_t at) {
     }
 }
 
+void colour(Stereo& x, const std::vector<Biquad>& chain) {
+    for (auto* channel : {&x.left, &x.right}) {
+        processLooped(*channel, [filters = chain](std::size_t, double v) mutable {
+            for (auto& f : filters) {
+                v = f(v);
+            }
+            return v;
+        });
+    }
+}
+
 double rms(const Mono& x) {
     double sum = 0.0;
     for (const float s : x) {

@@ -179,6 +179,10 @@ void normalise(Stereo& x);
 void mix(Stereo& into, const Stereo& layer, double db);
 void mix(Mono& into, const Mono& layer, double db, std::size_t at = 0);
 
+// The colour of a place: a chain of filters over both channels of a looping buffer, which gives
+// each bed the spectral shape of its own source and surroundings.
+void colour(Stereo& x, const std::vector<Biquad>& chain);
+
 // Runs a fresh process from `makeProcess()` over each channel of a looping buffer.
 template <class MakeProcess>
 void shapeLooped(Stereo& x, MakeProcess&& makeProcess) {

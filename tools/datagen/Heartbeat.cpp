@@ -10,7 +10,7 @@ namespace datagen {
 namespace {
 
 // One heart sound: a low damped tone whose pitch falls as the valves and walls settle, with a
-// dull noise thud under it.
+// dull noise thud under it. Its overtones carry the body (150-400 Hz) that small speakers give.
 Mono heartSound(Rng& rng, double startHz, double endHz, double decay, double thud) {
     Mono out = silence(decay * 8.0);
     double phase = 0.0;
@@ -21,8 +21,8 @@ Mono heartSound(Rng& rng, double startHz, double endHz, double decay, double thu
         phase += 2.0 * kPi * f / kRate;
         const double onset = 0.5 - 0.5 * std::cos(kPi * std::min(1.0, t / 0.012));
         const double env = onset * std::exp(-t / decay);
-        const double tone =
-            std::sin(phase) + 0.6 * std::sin(2.0 * phase + 0.6) + 0.3 * std::sin(3.0 * phase + 1.1);
+        const double tone = 0.5 * std::sin(phase) + std::sin(2.0 * phase + 0.6) +
+                            0.8 * std::sin(3.0 * phase + 1.1) + 0.45 * std::sin(4.0 * phase + 0.3);
         out[i] = static_cast<float>(env * (tone + thud * dull(rng.gauss())));
     }
     return out;
@@ -31,14 +31,14 @@ Mono heartSound(Rng& rng, double startHz, double endHz, double decay, double thu
 }  // namespace
 
 Stereo heartbeat(Rng& rng) {
-    const int beats = 32;  // at 60 a minute: a 32 s loop of whole beats
+    const int beats = 64;  // at 60 a minute: a 64 s loop of whole beats
     const std::size_t n = samplesFor(beats * 1.0);
     Stereo out(n);
 
     // A little beat-to-beat variation, as a resting heart has, drifting with the breath; the
     // beats still fill the loop.
     std::vector<double> intervals(beats);
-    const LoopedDrift breath(rng, 7);
+    const LoopedDrift breath(rng, 13);
     for (int k = 0; k < beats; ++k) {
         intervals[static_cast<std::size_t>(k)] =
             1.0 + 0.03 * breath.at(static_cast<double>(k) / beats) + 0.012 * rng.gauss();
@@ -62,8 +62,11 @@ Stereo heartbeat(Rng& rng) {
         addLooped(dry, samplesFor(t + 0.302 + 0.3 * interval), snap, 1.1 * strength);
         t += interval;
     }
-    processLooped(dry, [lp = Biquad::lowpass(1400, 0.7), hp = Biquad::highpass(25)](
-                           std::size_t, double x) mutable { return hp(lp(x)); });
+    // Heard through the chest, not felt: the sub-bass under the body is thinned out.
+    processLooped(dry, [lp = Biquad::lowpass(1400, 0.7), hp = Biquad::highpass(110, 0.8),
+                        hp2 = Biquad::highpass(70)](std::size_t, double x) mutable {
+        return hp2(hp(lp(x)));
+    });
     // Heard close, in a small quiet room: the beat in the middle, its reflections around it.
     Stereo beatsTrack(n);
     addLooped(beatsTrack, 0, dry, 1.0, 0.0);

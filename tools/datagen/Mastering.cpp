@@ -89,28 +89,41 @@ void masterLoop(Stereo& loop, double layerDb) {
 namespace {
 
 // A one-shot sound as the program plays it (a one-channel sound on both sides at the centre),
-// faded at its edges and levelled.
-void masterEvent(std::vector<Mono*> channels, double layerDb, double overBed) {
-    loudness::Channels played;
-    for (Mono* channel : channels) {
-        Mono& event = *channel;
-        const std::size_t fadeIn = std::min(event.size() / 4, samplesFor(0.004));
-        const std::size_t fadeOut = std::min(event.size() / 4, samplesFor(0.05));
-        for (std::size_t i = 0; i < fadeIn; ++i) {
-            event[i] *= static_cast<float>(0.5 - 0.5 * std::cos(kPi * i / fadeIn));
-        }
-        for (std::size_t i = 0; i < fadeOut; ++i) {
-            event[event.size() - 1 - i] *=
-                static_cast<float>(0.5 - 0.5 * std::cos(kPi * i / fadeOut));
-        }
-        played.push_back(event);
+// each take faded at its edges and measured alone, the whole levelled by its loudest take.
+void masterEvent(std::vector<Mono*> channels, std::vector<std::size_t> starts, double layerDb,
+                 double overBed) {
+    const std::size_t n = channels.front()->size();
+    if (starts.empty()) {
+        starts.push_back(0);
     }
-    if (played.size() == 1) {
-        played.push_back(played.front());
+    double loudest = -200.0, peak = 0.0;
+    for (std::size_t k = 0; k < starts.size(); ++k) {
+        const std::size_t from = starts[k];
+        const std::size_t to = k + 1 < starts.size() ? starts[k + 1] : n;
+        loudness::Channels played;
+        for (Mono* channel : channels) {
+            Mono& event = *channel;
+            const std::size_t length = to - from;
+            const std::size_t fadeIn = std::min(length / 4, samplesFor(0.004));
+            const std::size_t fadeOut = std::min(length / 4, samplesFor(0.05));
+            for (std::size_t i = 0; i < fadeIn; ++i) {
+                event[from + i] *= static_cast<float>(0.5 - 0.5 * std::cos(kPi * i / fadeIn));
+            }
+            for (std::size_t i = 0; i < fadeOut; ++i) {
+                event[to - 1 - i] *= static_cast<float>(0.5 - 0.5 * std::cos(kPi * i / fadeOut));
+            }
+            played.emplace_back(event.begin() + static_cast<std::ptrdiff_t>(from),
+                                event.begin() + static_cast<std::ptrdiff_t>(to));
+        }
+        if (played.size() == 1) {
+            played.push_back(played.front());
+        }
+        const auto m = loudness::measure(played, kRate, false);
+        loudest = std::max(loudest, m.loudestMomentary());
+        peak = std::max(peak, m.peak);
     }
-    const auto m = loudness::measure(played, kRate, false);
-    const double wanted = kBedLufs + overBed - layerDb - m.loudestMomentary();
-    const double room = std::min(kCeilingDb, kEventPeakDb - layerDb) - loudness::gainToDb(m.peak);
+    const double wanted = kBedLufs + overBed - layerDb - loudest;
+    const double room = std::min(kCeilingDb, kEventPeakDb - layerDb) - loudness::gainToDb(peak);
     for (Mono* channel : channels) {
         scale(*channel, dbToGain(std::min(wanted, room)));
     }
@@ -118,12 +131,14 @@ void masterEvent(std::vector<Mono*> channels, double layerDb, double overBed) {
 
 }  // namespace
 
-void masterEvent(Mono& event, double layerDb, double overBed) {
-    masterEvent(std::vector<Mono*>{&event}, layerDb, overBed);
+void masterEvent(Mono& event, const std::vector<std::size_t>& starts, double layerDb,
+                 double overBed) {
+    masterEvent(std::vector<Mono*>{&event}, starts, layerDb, overBed);
 }
 
-void masterEvent(Stereo& event, double layerDb, double overBed) {
-    masterEvent(std::vector<Mono*>{&event.left, &event.right}, layerDb, overBed);
+void masterEvent(Stereo& event, const std::vector<std::size_t>& starts, double layerDb,
+                 double overBed) {
+    masterEvent(std::vector<Mono*>{&event.left, &event.right}, starts, layerDb, overBed);
 }
 
 }  // namespace datagen

@@ -19,10 +19,12 @@ inline constexpr double kCeilingDb = -1.0;
 // before and after the join).
 void masterLoop(Stereo& loop, double layerDb);
 
-// Sets a one-shot sound so that its loudest 400 ms, played at its layer volume, stand `overBed`
-// LU above kBedLufs, or as near as its peak limits allow; fades its edges so that it starts and
-// ends in silence.
-void masterEvent(Mono& event, double layerDb, double overBed);
-void masterEvent(Stereo& event, double layerDb, double overBed);
+// Sets the takes of a one-shot sound (starting at `starts`) so that the loudest 400 ms of the
+// loudest take, played at its layer volume, stand `overBed` LU above kBedLufs, or as near as its
+// peak limits allow; fades the edges of each take so that it starts and ends in silence.
+void masterEvent(Mono& event, const std::vector<std::size_t>& starts, double layerDb,
+                 double overBed);
+void masterEvent(Stereo& event, const std::vector<std::size_t>& starts, double layerDb,
+                 double overBed);
 
 }  // namespace datagen

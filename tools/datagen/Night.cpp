@@ -23,7 +23,8 @@ struct Cricket {
 Mono bouts(Rng& rng, std::size_t samples, double meanOn, double meanOff) {
     Mono env(samples, 0.0f);
     const double seconds = static_cast<double>(samples) / kRate;
-    const double ramp = 0.4;
+    // Singers join and leave the chorus gradually, never switched on or off.
+    const double ramp = 1.5;
     for (double t = rng.uniform(0.0, meanOff); t < seconds;) {
         const double on = std::max(1.0, rng.exponential(meanOn));
         for (double u = 0.0; u < on + 2 * ramp; u += 1.0 / kRate) {
@@ -194,6 +195,8 @@ Stereo jungleBed(Rng& rng) {
     }
     normalise(frogs);
     mix(out, frogs, -14.0);
+    // Under the canopy: the insects' high band stands out over the warm air.
+    colour(out, {Biquad::peak(3500, 0.7, 4.0)});
     return out;
 }
 
@@ -213,18 +216,18 @@ Stereo summerNight(Rng& rng) {
     normalise(air);
     mix(out, air, -5.0);
 
-    // The far chorus: many crickets, none of them close.
+    // The far chorus: many crickets, none of them close, filling the night between the near ones.
     Stereo chorus(n);
-    for (int k = 0; k < 22; ++k) {
+    for (int k = 0; k < 60; ++k) {
         addCricket(chorus, rng,
                    {rng.uniform(3800, 5200), rng.uniform(0.4, 0.9), rng.integer(2, 4),
                     rng.bipolar() * 0.9, rng.uniform(0.3, 1.0)});
     }
     shapeLooped(chorus, [] {
-        return [lp = Biquad::lowpass(3500, 0.6)](std::size_t, double x) mutable { return lp(x); };
+        return [lp = Biquad::lowpass(5500, 0.6)](std::size_t, double x) mutable { return lp(x); };
     });
     normalise(chorus);
-    mix(out, chorus, -2.0);
+    mix(out, chorus, 0.0);
 
     // A few near crickets, each in its own place.
     Stereo near(n);
@@ -232,17 +235,27 @@ Stereo summerNight(Rng& rng) {
     addCricket(near, rng, {4380, 0.81, 4, 0.45, 0.8});
     addCricket(near, rng, {4950, 0.55, 3, 0.85, 0.45});
     normalise(near);
-    mix(out, near, -3.0);
+    mix(out, near, -16.0);
 
-    // Tree crickets' soft trills, long and with long pauses, each on its own pitch.
+    // Tree crickets' soft trills, each on its own pitch, taking turns: one falls quiet as others
+    // sing on.
     Stereo trills(n);
-    for (int k = 0; k < 2; ++k) {
+    for (int k = 0; k < 6; ++k) {
         addInsect(trills, rng,
-                  {rng.uniform(2600, 3200), rng.uniform(6.0, 10.0), rng.uniform(30.0, 45.0), 1.5,
-                   rng.uniform(-0.9, 0.9), rng.uniform(0.4, 1.0), 10.0, 14.0});
+                  {rng.uniform(2500, 3300), rng.uniform(6.0, 10.0), rng.uniform(30.0, 45.0), 1.5,
+                   rng.uniform(-0.9, 0.9), rng.uniform(0.4, 1.0), 14.0, 8.0});
     }
     normalise(trills);
-    mix(out, trills, -13.0);
+    mix(out, trills, -8.0);
+
+    // The faint hiss of leaves and far water under everything, up to the top of hearing.
+    Stereo hush = stereoNoise(rng, n, 0.1);
+    shapeLooped(hush, [] {
+        return [pink = PinkFilter(), hp = Biquad::highpass(5000), lp = Biquad::lowpass(15000)](
+                   std::size_t, double x) mutable { return lp(hp(pink(x))); };
+    });
+    normalise(hush);
+    mix(out, hush, -30.0);
     return out;
 }
 
@@ -265,20 +278,29 @@ Mono frogCroak(Rng& rng) {
 }
 
 Mono cicadaSwell(Rng& rng) {
-    const double seconds = 6.0;
+    // A singing cicada: its tymbals click in quick bursts (40-90 a second, each insect its own
+    // rate, wavering), which the ear hears as a buzz; the song swells and fades, and its carrier
+    // moves a little with the effort. Nothing above the band the night air lets through.
+    const double seconds = rng.uniform(4.0, 6.0);
     Mono out = whiteNoise(rng, samplesFor(seconds));
-    const Contour level{{0.0, 0.0}, {2.2, 0.8}, {3.2, 1.0}, {4.0, 0.8}, {5.9, 0.0}};
-    Svf band, upper;
+    const double peakAt = seconds * rng.uniform(0.4, 0.6);
+    const Contour level{
+        {0.0, 0.0}, {peakAt - 1.0, 0.8}, {peakAt, 1.0}, {peakAt + 0.6, 0.8}, {seconds - 0.1, 0.0}};
+    const double rate = rng.uniform(40.0, 90.0);
+    const double carrier = 4000.0;  // the species' own song; each take is another insect
+    const LoopedDrift waver(rng, 9);
+    Svf bandFilter;
+    Biquad air = Biquad::lowpass(4500), air2 = Biquad::lowpass(4500), air3 = Biquad::lowpass(4500);
+    double phase = 0.0;
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double t = static_cast<double>(i) / kRate;
         const double l = level.at(t);
         if (i % 16 == 0) {
-            band.tune(4500.0 + 600.0 * l, 6.0);
-            upper.tune(9200.0 + 800.0 * l, 8.0);
+            bandFilter.tune(carrier * (1.0 + 0.12 * l + 0.02 * waver.at(t / seconds)), 5.0);
         }
-        const double x = out[i];
-        const double pulse = std::pow(0.5 + 0.5 * std::sin(2.0 * kPi * 165.0 * t), 3.0);
-        out[i] = static_cast<float>(l * (0.4 + 0.6 * pulse) * (band(x).band + 0.3 * upper(x).band));
+        phase += rate * (1.0 + 0.05 * waver.at(t / seconds + 0.5)) / kRate;
+        const double pulse = std::pow(0.5 + 0.5 * std::cos(2.0 * kPi * phase), 4.0);
+        out[i] = static_cast<float>(air3(air2(air(l * (0.03 + pulse) * bandFilter(out[i]).band))));
     }
     return out;
 }

@@ -15,31 +15,55 @@ struct RainRecipe {
     double hissLow, hissHigh;  // band of the rain's hiss
     double dropsPerSecond;     // small drops on leaves, ground and roofs
     double plinksPerSecond;    // drops into puddles
-    double dropsDb, plinksDb, rumbleDb, windDb;
+    double leafPerSecond;      // drops striking the leaves near the listener
+    double dropsDb, plinksDb, leafDb, rumbleDb, windDb;
 };
 
-// How hard it rains through the loop: 0.6 .. 1.4 times the mean, drifting over tens of seconds.
+// How hard it rains through the loop: 0.7 .. 1.3 times the mean, drifting over tens of seconds.
 double intensity(const LoopedDrift& heaviness, double t, double seconds) {
-    return 1.0 + 0.4 * std::clamp(heaviness.at(t / seconds), -1.0, 1.0);
+    return 1.0 + 0.3 * std::clamp(heaviness.at(t / seconds), -1.0, 1.0);
 }
 
-// Small drops scattered over the whole stereo field, more of them as the rain grows heavier.
-Stereo drops(Rng& rng, std::size_t n, const RainRecipe& recipe, const LoopedDrift& heaviness) {
+// A drop's tick: where it falls, how hard, its pitch and how fast it dies away.
+struct Drop {
+    double pan, amp, freq, decay;
+};
+
+// Drops at random times, more of them as the rain grows heavier, each drawn by `draw`.
+template <class Draw>
+Stereo scatterDrops(Rng& rng, std::size_t n, double perSecond, const LoopedDrift& heaviness,
+                    Draw&& draw) {
     Stereo out(n);
     const double seconds = static_cast<double>(n) / kRate;
-    const double most = 1.4 * recipe.dropsPerSecond;
+    const double most = 1.4 * perSecond;
     for (double t = 0.0; t < seconds; t += rng.exponential(1.0 / most)) {
-        if (!rng.chance(recipe.dropsPerSecond * intensity(heaviness, t, seconds) / most)) {
+        if (!rng.chance(perSecond * intensity(heaviness, t, seconds) / most)) {
             continue;
         }
-        const double pan = rng.bipolar();
-        const double amp = std::pow(rng.uniform(), 2.5);
-        const double freq = std::exp(rng.uniform(std::log(1500.0), std::log(14000.0)));
-        const double decay = rng.uniform(0.0003, 0.0014);
-        addTick(out.left, samplesFor(t), freq, decay, amp * panLeft(pan));
-        addTick(out.right, samplesFor(t), freq, decay, amp * panRight(pan));
+        const Drop d = draw();
+        addTick(out.left, samplesFor(t), d.freq, d.decay, d.amp * panLeft(d.pan));
+        addTick(out.right, samplesFor(t), d.freq, d.decay, d.amp * panRight(d.pan));
     }
     return out;
+}
+
+// Small drops scattered over the whole stereo field.
+Stereo drops(Rng& rng, std::size_t n, const RainRecipe& recipe, const LoopedDrift& heaviness) {
+    return scatterDrops(rng, n, recipe.dropsPerSecond, heaviness, [&] {
+        return Drop{rng.bipolar(), std::pow(rng.uniform(), 2.5),
+                    std::exp(rng.uniform(std::log(1500.0), std::log(14000.0))),
+                    rng.uniform(0.0003, 0.0014)};
+    });
+}
+
+// Drops striking leaves close by: each a tick of its own pitch and strength, most faint, some
+// sharp, standing out of the hiss as the single drops of real rain do.
+Stereo leafDrops(Rng& rng, std::size_t n, const RainRecipe& recipe, const LoopedDrift& heaviness) {
+    return scatterDrops(rng, n, recipe.leafPerSecond, heaviness, [&] {
+        return Drop{rng.uniform(-0.9, 0.9), std::pow(10.0, -rng.uniform(0.0, 1.3)),
+                    std::exp(rng.uniform(std::log(2000.0), std::log(7000.0))),
+                    rng.uniform(0.0006, 0.0025)};
+    });
 }
 
 Stereo plinks(Rng& rng, std::size_t n, double perSecond) {
@@ -81,6 +105,10 @@ Stereo rain(Rng& rng, const RainRecipe& recipe) {
     Stereo small = drops(rng, n, recipe, heaviness);
     normalise(small);
     mix(out, small, recipe.dropsDb);
+
+    Stereo leaves = leafDrops(rng, n, recipe, heaviness);
+    normalise(leaves);
+    mix(out, leaves, recipe.leafDb);
 
     Stereo puddles = plinks(rng, n, recipe.plinksPerSecond);
     normalise(puddles);
@@ -143,7 +171,7 @@ void addDrips(Stereo& out, Rng& rng, const DripSource& source) {
 }  // namespace
 
 Stereo winterRain(Rng& rng) {
-    Stereo out = rain(rng, {64.0, 400, 15000, 1600, 7, -5.0, -13.0, -11.0, -30.0});
+    Stereo out = rain(rng, {64.0, 400, 15000, 1600, 7, 45, -5.0, -13.0, -3.0, -11.0, -30.0});
     Stereo drips(out.frames());
     addDrips(drips, rng, {0.55, 1.6, 700, 1500, 1.0});
     addDrips(drips, rng, {-0.4, 3.1, 1200, 2600, 0.6});
@@ -154,13 +182,20 @@ Stereo winterRain(Rng& rng) {
 }
 
 Stereo stormRain(Rng& rng) {
-    return rain(rng, {62.0, 200, 16000, 4500, 22, -3.0, -9.0, -3.0, -6.0});
+    Stereo out = rain(rng, {62.0, 200, 16000, 4500, 22, 70, -3.0, -9.0, 0.0, -3.0, -6.0});
+    // A downpour: the deep drumming of rain on everything around, over the hiss of the drops.
+    colour(out, {Biquad::peak(140, 0.9, 6.0), Biquad::peak(600, 1.0, -4.0),
+                 Biquad::highShelf(3000, 2.0)});
+    return out;
 }
 
 Mono windGust(Rng& rng) {
-    const double seconds = 5.5;
+    // A short gust through the trees, each its own length and shape.
+    const double seconds = rng.uniform(2.6, 3.6);
     Mono out = whiteNoise(rng, samplesFor(seconds));
-    const Contour strength{{0.0, 0.0}, {1.8, 0.85}, {2.4, 1.0}, {3.1, 0.8}, {5.4, 0.0}};
+    const double top = seconds * rng.uniform(0.35, 0.5);
+    const Contour strength{
+        {0.0, 0.0}, {top * 0.75, 0.85}, {top, 1.0}, {top + 0.5, 0.8}, {seconds - 0.1, 0.0}};
     // The gust is never smooth: its strength wavers a few times a second.
     std::vector<std::pair<double, double>> knots;
     for (double t = 0.0; t < seconds + 0.3; t += rng.uniform(0.12, 0.35)) {

@@ -22,65 +22,70 @@ Mono varispeed(const Mono& x, double rate) {
     return out;
 }
 
-void addAt(Mono& into, const Mono& take, std::size_t at, double gain) {
-    if (into.size() < at + take.size()) {
-        into.resize(at + take.size(), 0.0f);
+// The speeds of `count` takes, `spread` semitones apart around 1, in a random order.
+std::vector<double> rates(Rng& rng, int count, double spread) {
+    std::vector<double> out;
+    for (int k = 0; k < count; ++k) {
+        out.push_back(std::pow(2.0, spread * (k - (count - 1) / 2.0) / 12.0));
     }
-    for (std::size_t i = 0; i < take.size(); ++i) {
-        into[at + i] += static_cast<float>(gain * take[i]);
-    }
-}
-
-// Lays out the takes: `place(take, at, gain, pan)` mixes one take in; `length(take)` is its
-// length in samples once made.
-template <class Make, class Place>
-Stereo lay(Rng& rng, Make&& make, Place&& place, const SequenceShape& shape) {
-    Stereo out;
-    const int takes = rng.integer(shape.minTakes, shape.maxTakes);
-    double at = 0.0;
-    for (int k = 0; k < takes; ++k) {
-        const double rate = 1.0 + rng.uniform(-shape.pitchSpread, shape.pitchSpread);
-        const auto take = make(rng, rate);
-        const double seconds = static_cast<double>(take.size()) / kRate;
-        if (k > 0 && at + seconds > shape.maxSeconds) {
-            break;
-        }
-        const double gain = k == 0 ? 1.0 : dbToGain(-rng.uniform(0.0, shape.levelSpreadDb));
-        place(out, take, samplesFor(at), gain, rng.uniform(-shape.panSpread, shape.panSpread));
-        at = std::max(0.0, at + seconds + rng.uniform(shape.minGap, shape.maxGap));
+    for (std::size_t k = out.size(); k > 1; --k) {
+        std::swap(out[k - 1],
+                  out[static_cast<std::size_t>(rng.integer(0, static_cast<int>(k) - 1))]);
     }
     return out;
 }
 
-}  // namespace
+// Where a sound rises to 40 dB under its peak, and where it has died away to 80 dB under it: a
+// take's span starts with its sound and ends soon after it.
+struct Extent {
+    std::size_t begin, end;
+};
 
-Stereo sequence(Rng& rng, const std::function<Mono(Rng&)>& make, const SequenceShape& shape) {
-    return lay(
-        rng, [&](Rng& r, double rate) { return varispeed(make(r), rate); },
-        [](Stereo& out, const Mono& take, std::size_t at, double gain, double pan) {
-            addAt(out.left, take, at, gain * panLeft(pan));
-            addAt(out.right, take, at, gain * panRight(pan));
-        },
-        shape);
+Extent extent(const Mono& x) {
+    const double top = peak(x);
+    std::size_t begin = 0, end = x.size();
+    while (end > 0 && std::fabs(x[end - 1]) <= 1e-4 * top) {
+        --end;
+    }
+    while (begin < end && std::fabs(x[begin]) <= 1e-2 * top) {
+        ++begin;
+    }
+    return {begin, end};
 }
 
-Stereo sequence(Rng& rng, const std::function<Stereo(Rng&)>& make, const SequenceShape& shape) {
-    struct Take {
-        Mono left, right;
-        std::size_t size() const { return left.size(); }
-    };
-    return lay(
-        rng,
-        [&](Rng& r, double rate) {
-            const Stereo s = make(r);
-            return Take{varispeed(s.left, rate), varispeed(s.right, rate)};
-        },
-        // A stereo take keeps its own image; its place only leans it a little to one side.
-        [](Stereo& out, const Take& take, std::size_t at, double gain, double pan) {
-            addAt(out.left, take.left, at, gain * std::min(1.0, 1.0 - pan));
-            addAt(out.right, take.right, at, gain * std::min(1.0, 1.0 + pan));
-        },
-        shape);
+void append(Mono& into, const Mono& take, Extent part, std::size_t tail) {
+    into.insert(into.end(), take.begin() + static_cast<std::ptrdiff_t>(part.begin),
+                take.begin() + static_cast<std::ptrdiff_t>(part.end));
+    into.insert(into.end(), tail, 0.0f);
+}
+
+}  // namespace
+
+Takes<Mono> takes(Rng& rng, const std::function<Mono(Rng&)>& make, int count, double spread,
+                  double tail) {
+    Takes<Mono> out;
+    for (const double rate : rates(rng, count, spread)) {
+        out.starts.push_back(out.sound.size());
+        const Mono take = varispeed(make(rng), rate);
+        append(out.sound, take, extent(take), samplesFor(tail));
+    }
+    return out;
+}
+
+Takes<Stereo> takes(Rng& rng, const std::function<Stereo(Rng&)>& make, int count, double spread,
+                    double tail) {
+    Takes<Stereo> out;
+    for (const double rate : rates(rng, count, spread)) {
+        out.starts.push_back(out.sound.frames());
+        const Stereo made = make(rng);
+        const Mono left = varispeed(made.left, rate);
+        const Mono right = varispeed(made.right, rate);
+        const Extent l = extent(left), r = extent(right);
+        const Extent both{std::min(l.begin, r.begin), std::max(l.end, r.end)};
+        append(out.sound.left, left, both, samplesFor(tail));
+        append(out.sound.right, right, both, samplesFor(tail));
+    }
+    return out;
 }
 
 }  // namespace datagen

@@ -1,28 +1,29 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <vector>
 
 #include "Dsp.h"
 #include "Random.h"
 
 namespace datagen {
 
-// How a file that a layer plays each time an event fires holds several takes of the sound, so
-// that the listener does not hear one identical sample come back.
-struct SequenceShape {
-    int minTakes;
-    int maxTakes;
-    double minGap;  // seconds from one take's end to the next take's start; < 0 overlaps
-    double maxGap;
-    double pitchSpread;  // each take plays faster or slower by up to this share (pitch and length)
-    double levelSpreadDb;  // each take is 0..this many dB under the loudest
-    double panSpread;      // mono takes sit within -panSpread..panSpread
-    double maxSeconds;     // no take is added past this length
+// The takes of an event file, one after the other, each starting where its span starts; the
+// player plays one of them at a time.
+template <class Sound>
+struct Takes {
+    Sound sound;
+    std::vector<std::size_t> starts;  // frames
 };
 
-// Takes drawn afresh from `make`, each at its own speed, level and place, with irregular
-// silences between them. The first take is always at full level.
-Stereo sequence(Rng& rng, const std::function<Mono(Rng&)>& make, const SequenceShape& shape);
-Stereo sequence(Rng& rng, const std::function<Stereo(Rng&)>& make, const SequenceShape& shape);
+// `count` takes drawn afresh from `make`, each played at its own speed: a step of `spread`
+// semitones from the next (in a shuffled order), so that no two takes share a contour, as
+// different birds or splashes of different size would not. Each take is followed by `tail`
+// seconds of silence.
+Takes<Mono> takes(Rng& rng, const std::function<Mono(Rng&)>& make, int count, double spread,
+                  double tail = 0.1);
+Takes<Stereo> takes(Rng& rng, const std::function<Stereo(Rng&)>& make, int count, double spread,
+                    double tail = 0.1);
 
 }  // namespace datagen

@@ -128,7 +128,7 @@ std::vector<Bump> scatterBumps(Rng& rng, int count, double from, double spread, 
     std::vector<Bump> bumps;
     for (int k = 0; k < count; ++k) {
         const double at = from + spread * std::pow(rng.uniform(), 1.6);
-        bumps.push_back({at, rng.uniform(0.05, 0.35), rng.uniform(decayLo, decayHi),
+        bumps.push_back({at, rng.uniform(0.12, 0.4), rng.uniform(decayLo, decayHi),
                          rng.uniform(0.4, 1.0) * std::exp(-(at - from) / (spread * 1.6))});
     }
     return bumps;
@@ -151,30 +151,34 @@ Mono thunder(Rng& rng, const ThunderRecipe& recipe, double perSecond, double bri
     for (auto& x : out) {
         x = static_cast<float>(air2(air(x)));
     }
+    // However it starts, a peal never jumps out of the rain: it swells in.
+    easeIn(out, 45.0);
     return out;
 }
 
 Mono thunderNear(Rng& rng) {
     ThunderRecipe recipe{
-        7.0, {}, Contour{{0.0, 4500}, {0.5, 2200}, {2.0, 900}, {4.0, 450}, {6.5, 250}}, -6.0};
+        7.0, {}, Contour{{0.0, 4500}, {0.5, 2200}, {2.0, 900}, {4.0, 450}, {6.5, 250}}, -14.0};
     recipe.bumps = scatterBumps(rng, 11, 0.1, 3.6, 0.5, 1.5);
-    recipe.bumps.push_back({0.06, 0.03, 0.6, 1.0});
+    // Near, but not overhead: the first peal swells over a few tenths of a second rather than
+    // cracking, so a sleeper is not jolted awake.
+    recipe.bumps.push_back({0.06, 0.25, 0.6, 1.0});
     Mono out = thunder(rng, recipe, 90.0, 1.5, -2.0);
     Mono snap = crack(rng, 1.0);
     normalise(snap);
-    // The crack is short: at the same energy it would tower over the rumble.
-    mix(out, snap, -9.0, samplesFor(0.03));
+    mix(out, snap, -14.0, samplesFor(0.2));
+    easeIn(out, 45.0);
     return out;
 }
 
 Mono thunderFar(Rng& rng) {
-    ThunderRecipe recipe{7.0, {}, Contour{{0.0, 900}, {3.0, 600}, {7.0, 400}}, -6.0};
+    ThunderRecipe recipe{7.0, {}, Contour{{0.0, 900}, {3.0, 600}, {7.0, 400}}, -14.0};
     recipe.bumps = scatterBumps(rng, 7, 0.5, 3.5, 0.7, 1.8);
     return thunder(rng, recipe, 45.0, 1.2, -1.0);
 }
 
 Mono thunderRolling(Rng& rng) {
-    ThunderRecipe recipe{8.0, {}, Contour{{0.0, 1600}, {1.5, 1000}, {4.0, 650}, {8.0, 400}}, -6.0};
+    ThunderRecipe recipe{8.0, {}, Contour{{0.0, 1600}, {1.5, 1000}, {4.0, 650}, {8.0, 400}}, -14.0};
     // Peals that come in waves, gathering and then fading across the sky.
     for (int k = 0; k < 14; ++k) {
         const double at = 0.15 + k * rng.uniform(0.3, 0.55);

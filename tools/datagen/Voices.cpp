@@ -1,5 +1,6 @@
 #include "Voices.h"
 
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 #include <vector>
@@ -145,6 +146,31 @@ Stereo inSpace(const Mono& dry, Rng& rng, const Contour& pan, double amount, dou
         out.right[i] += static_cast<float>(panRight(p) * dry[i]);
     }
     return out;
+}
+
+void easeIn(Mono& x, double dbPerSecond) {
+    const std::size_t block = samplesFor(0.01);
+    const std::size_t blocks = x.size() / block + 1;
+    std::vector<double> level(blocks, 0.0);
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        level[i / block] += static_cast<double>(x[i]) * x[i] / static_cast<double>(block);
+    }
+    double allowed = *std::max_element(level.begin(), level.end()) * 1e-3;
+    const double step = std::pow(10.0, dbPerSecond * 0.01 / 10.0);  // per block, in power
+    std::vector<double> gain(blocks, 1.0);
+    for (std::size_t b = 0; b < blocks; ++b) {
+        allowed = std::min(level[b], allowed * step);
+        gain[b] = level[b] > 0.0 ? std::sqrt(allowed / level[b]) : 1.0;
+        allowed = std::max(allowed, 1e-20);
+    }
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        // Between block centres, so the gain moves smoothly.
+        const double pos = static_cast<double>(i) / block - 0.5;
+        const auto b = static_cast<std::size_t>(std::max(0.0, pos));
+        const double frac = std::clamp(pos - static_cast<double>(b), 0.0, 1.0);
+        const double g = gain[b] + frac * (gain[std::min(b + 1, blocks - 1)] - gain[b]);
+        x[i] = static_cast<float>(x[i] * g);
+    }
 }
 
 Mono silence(double seconds) {

@@ -79,6 +79,10 @@ Stereo roomOf(const Mono& dry, Rng& rng, double amount, double tailSeconds);
 // of diffuse reflections on both sides.
 Stereo inSpace(const Mono& dry, Rng& rng, const Contour& pan, double amount, double tailSeconds);
 
+// Holds back the rise of a sound's level (10 ms blocks) to at most `dbPerSecond`, from 30 dB
+// under its peak: a sound that swells in, however sharply it was made to begin.
+void easeIn(Mono& x, double dbPerSecond);
+
 Mono silence(double seconds);
 
 // Rounds off the tallest peaks of a noisy sound (tanh), so it can be played louder without

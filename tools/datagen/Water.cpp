@@ -152,6 +152,8 @@ Stereo waterfall(Rng& rng) {
     addBubbles(gurgle, rng, {-0.8, 700, 2500, 120, 0.4});
     normalise(gurgle);
     mix(out, gurgle, -10.0);
+    // A roar: the weight of the falling water low down, the highs lost in the spray's distance.
+    colour(out, {Biquad::lowShelf(300, 5.0), Biquad::highShelf(2500, -6.0)});
     return out;
 }
 
@@ -225,23 +227,15 @@ Mono heavySplash(Rng& rng) {
     return out;
 }
 
-// When each wave of a loop breaks: sets of two to four waves with a lull between sets, 6 to 9
-// waves in all, their spacing uneven; the times fill the loop so the rhythm runs on across the
-// join.
+// When each wave of a loop breaks: one after another at uneven spacing, now and then a shorter
+// or a longer wait, 9 to 12 waves in all; the times fill the loop so the rhythm runs on across
+// the join.
 std::vector<double> waveTimes(Rng& rng, double seconds) {
     std::vector<double> gaps;
     double total = 0.0;
-    while (total < seconds - 5.0 || gaps.size() < 6) {
-        const int waves = rng.integer(2, 4);
-        for (int w = 0; w < waves; ++w) {
-            // The last gap of a set is the lull before the next.
-            gaps.push_back(w + 1 < waves ? rng.uniform(5.5, 8.0) : rng.uniform(10.0, 15.0));
-            total += gaps.back();
-        }
-    }
-    while (gaps.size() > 9) {
-        total -= gaps.back();
-        gaps.pop_back();
+    while (total < seconds - 3.0 || gaps.size() < 9) {
+        gaps.push_back(rng.chance(0.2) ? rng.uniform(7.5, 9.5) : rng.uniform(4.2, 7.0));
+        total += gaps.back();
     }
     std::vector<double> times;
     double t = rng.uniform(0.0, 2.0);
@@ -267,7 +261,7 @@ Stereo beachWaves(Rng& rng) {
         };
     });
     normalise(surf);
-    mix(out, surf, -6.0);
+    mix(out, surf, 0.0);
 
     // The hiss of foam all along the shore, there even between the waves.
     Stereo foam = stereoNoise(rng, n, 0.1);
@@ -280,13 +274,13 @@ Stereo beachWaves(Rng& rng) {
         };
     });
     normalise(foam);
-    mix(out, foam, -17.0);
+    mix(out, foam, -11.0);
 
     // Each wave: the swell, the break, the rush up the sand and the hiss of the backwash, with
     // its own height, pace and length of draw-back.
     Stereo waves(n);
     for (const double start : waveTimes(rng, static_cast<double>(n) / kRate)) {
-        const double strength = rng.uniform(0.45, 1.0);
+        const double strength = rng.uniform(0.6, 1.0);
         const double drift = rng.uniform(-0.5, 0.5);
         const double pace = rng.uniform(0.8, 1.25);  // the whole wave slower or quicker
         const double wash = rng.uniform(0.6, 1.4);   // how long the backwash draws
@@ -343,6 +337,8 @@ Stereo beachWaves(Rng& rng) {
     }
     normalise(waves);
     mix(out, waves, 0.0);
+    // Heard from the dunes: the deep surf and the bright backwash, the middle between them thin.
+    colour(out, {Biquad::peak(1500, 0.8, -7.0), Biquad::highShelf(5000, 3.0)});
     return out;
 }
 

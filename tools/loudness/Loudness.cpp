@@ -10,22 +10,29 @@ namespace {
 
 constexpr double kSilence = -200.0;
 
-struct Biquad {
-    double b0, b1, b2, a1, a2;
-    double z1 = 0.0, z2 = 0.0;
-
-    double operator()(double x) {
-        const double y = b0 * x + z1;
-        z1 = b1 * x - a1 * y + z2;
-        z2 = b2 * x - a2 * y;
-        return y;
-    }
-};
-
 // The two stages of the K-weighting (a high shelf for the head, then the
 // RLB high-pass) from their analogue prototypes, for any sample rate; at
 // 48 kHz they give the coefficients printed in the recommendation.
-Biquad headShelf(int rate) {
+double toLufs(double power) {
+    return power <= 1e-20 ? kSilence : -0.691 + 10.0 * std::log10(power);
+}
+
+}  // namespace
+
+double KWeighting::Biquad::operator()(double x) {
+    const double y = b0 * x + z1;
+    z1 = b1 * x - a1 * y + z2;
+    z2 = b2 * x - a2 * y;
+    return y;
+}
+
+KWeighting::KWeighting(int rate) : shelf_(headShelf(rate)), highpass_(rlbHighpass(rate)) {}
+
+double KWeighting::operator()(double x) {
+    return highpass_(shelf_(x));
+}
+
+KWeighting::Biquad KWeighting::headShelf(int rate) {
     const double f0 = 1681.974450955533, gainDb = 3.999843853973347, q = 0.7071752369554196;
     const double k = std::tan(std::numbers::pi * f0 / rate);
     const double vh = std::pow(10.0, gainDb / 20.0);
@@ -35,18 +42,12 @@ Biquad headShelf(int rate) {
             2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0};
 }
 
-Biquad rlbHighpass(int rate) {
+KWeighting::Biquad KWeighting::rlbHighpass(int rate) {
     const double f0 = 38.13547087602444, q = 0.5003270373238773;
     const double k = std::tan(std::numbers::pi * f0 / rate);
     const double a0 = 1.0 + k / q + k * k;
     return {1.0, -2.0, 1.0, 2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0};
 }
-
-double toLufs(double power) {
-    return power <= 1e-20 ? kSilence : -0.691 + 10.0 * std::log10(power);
-}
-
-}  // namespace
 
 double gainToDb(double gain) {
     return gain <= 1e-10 ? kSilence : 20.0 * std::log10(gain);
@@ -75,9 +76,7 @@ Measure measure(const Channels& channels, int rate, bool looped) {
     const std::size_t blocks = looped ? frames / block : (frames + block - 1) / block + 2 * pad;
     std::vector<double> power(blocks, 0.0);
     for (const auto& channel : channels) {
-        Biquad shelf = headShelf(rate);
-        Biquad highpass = rlbHighpass(rate);
-        const auto weigh = [&](float s) { return highpass(shelf(s)); };
+        KWeighting weigh(rate);
         if (looped) {
             // The filters first hear the loop's last second, as they would
             // coming round from its end.

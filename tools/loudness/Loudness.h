@@ -30,4 +30,24 @@ Measure measure(const Channels& channels, int rate, bool looped);
 
 double gainToDb(double gain);
 
+// The K-weighting filter of the recommendation (a head shelf, then a
+// high-pass) for one channel at any sample rate.
+class KWeighting {
+public:
+    explicit KWeighting(int rate);
+    double operator()(double x);
+
+private:
+    struct Biquad {
+        double b0, b1, b2, a1, a2;
+        double z1 = 0.0, z2 = 0.0;
+        double operator()(double x);
+    };
+    static Biquad headShelf(int rate);
+    static Biquad rlbHighpass(int rate);
+
+    Biquad shelf_;
+    Biquad highpass_;
+};
+
 }  // namespace loudness

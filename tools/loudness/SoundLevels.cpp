@@ -101,8 +101,15 @@ double filePeakDb(const QString& path) {
         return 0.0;
     }
     const QByteArray bytes = file.readAll();
+    if (bytes.size() < 44) {
+        return 0.0;
+    }
+    // The samples: the data chunk alone (an event's takes are marked in a chunk after it).
+    uint32_t dataSize = 0;
+    std::memcpy(&dataSize, bytes.constData() + 40, 4);
+    const qsizetype end = std::min<qsizetype>(bytes.size(), 44 + qsizetype(dataSize));
     int peak = 0;
-    for (qsizetype i = 44; i + 1 < bytes.size(); i += 2) {
+    for (qsizetype i = 44; i + 1 < end; i += 2) {
         int16_t s;
         std::memcpy(&s, bytes.constData() + i, 2);
         peak = std::max(peak, std::abs(int(s)));
