@@ -31,8 +31,10 @@ Mono heartSound(Rng& rng, double startHz, double endHz, double decay, double thu
 }  // namespace
 
 Stereo heartbeat(Rng& rng) {
-    const int beats = 64;  // at 60 a minute: a 64 s loop of whole beats
-    const std::size_t n = samplesFor(beats * 1.0);
+    // A resting heart at 66 a minute: a loop of 64 whole beats.
+    const int beats = 64;
+    const double period = 60.0 / 66.0;
+    const std::size_t n = samplesFor(beats * period);
     Stereo out(n);
 
     // A little beat-to-beat variation, as a resting heart has, drifting with the breath; the
@@ -47,17 +49,18 @@ Stereo heartbeat(Rng& rng) {
     Mono dry(n);
     double t = 0.0;
     for (const double d : intervals) {
-        const double interval = d * beats / total;
-        const double strength = rng.uniform(0.85, 1.0);
+        const double interval = d * beats * period / total;
+        const double strength = rng.uniform(0.92, 1.0);
         const Mono lub = heartSound(rng, 88, 52, 0.05, 0.9);
         const Mono dub = heartSound(rng, 110, 68, 0.032, 0.6);
         addLooped(dry, samplesFor(t + 0.3), lub, strength);
         addLooped(dry, samplesFor(t + 0.3 + 0.3 * interval), dub, 0.7 * strength);
         // The valves' snap: a short, higher knock at the start of each sound, which is what
         // carries the beat on small speakers.
+        // One heart's valves sound alike from beat to beat.
         Mono snap = silence(0.05);
-        addTick(snap, 0, rng.uniform(180, 230), 0.009, 1.0);
-        addTick(snap, 0, rng.uniform(380, 480), 0.005, 0.6);
+        addTick(snap, 0, 205.0 * rng.uniform(0.98, 1.02), 0.009, 1.0);
+        addTick(snap, 0, 430.0 * rng.uniform(0.98, 1.02), 0.005, 0.6);
         addLooped(dry, samplesFor(t + 0.302), snap, 1.3 * strength);
         addLooped(dry, samplesFor(t + 0.302 + 0.3 * interval), snap, 1.1 * strength);
         t += interval;
@@ -70,7 +73,7 @@ Stereo heartbeat(Rng& rng) {
     // Heard close, in a small quiet room: the beat in the middle, its reflections around it.
     Stereo beatsTrack(n);
     addLooped(beatsTrack, 0, dry, 1.0, 0.0);
-    const Stereo room = roomOf(dry, rng, 0.35, 0.35);
+    const Stereo room = roomOf(dry, rng, 0.5, 0.5);
     mix(beatsTrack, room, 0.0);
     normalise(beatsTrack);
     mix(out, beatsTrack, 0.0);
@@ -78,11 +81,11 @@ Stereo heartbeat(Rng& rng) {
     // The soft hush of the body around the beat.
     Stereo hush = stereoNoise(rng, n, 0.6);
     shapeLooped(hush, [] {
-        return [pink = PinkFilter(), lp = Biquad::lowpass(320, 0.6), hp = Biquad::highpass(30)](
+        return [pink = PinkFilter(), lp = Biquad::lowpass(500, 0.6), hp = Biquad::highpass(90)](
                    std::size_t, double x) mutable { return hp(lp(pink(x))); };
     });
     normalise(hush);
-    mix(out, hush, -24.0);
+    mix(out, hush, -9.0);
     return out;
 }
 

@@ -20,11 +20,9 @@ struct Cricket {
 
 // On and off times of one singer over a looping stretch: it sings for a while, falls silent, and
 // starts again, each at its own pace. Values 0..1 with soft edges, `samples` long.
-Mono bouts(Rng& rng, std::size_t samples, double meanOn, double meanOff) {
+Mono bouts(Rng& rng, std::size_t samples, double meanOn, double meanOff, double ramp = 1.5) {
     Mono env(samples, 0.0f);
     const double seconds = static_cast<double>(samples) / kRate;
-    // Singers join and leave the chorus gradually, never switched on or off.
-    const double ramp = 1.5;
     for (double t = rng.uniform(0.0, meanOff); t < seconds;) {
         const double on = std::max(1.0, rng.exponential(meanOn));
         for (double u = 0.0; u < on + 2 * ramp; u += 1.0 / kRate) {
@@ -37,7 +35,8 @@ Mono bouts(Rng& rng, std::size_t samples, double meanOn, double meanOff) {
     return env;
 }
 
-void addCricket(Stereo& out, Rng& rng, const Cricket& cricket) {
+// Singers join and leave the chorus gradually over `ramp` seconds, never switched on or off.
+void addCricket(Stereo& out, Rng& rng, const Cricket& cricket, double ramp = 1.5) {
     const double pulseSeconds = 0.016;
     const auto chirpOf = [&](double freq) {
         Mono chirp = silence(cricket.pulses * 0.027 + 0.02);
@@ -56,7 +55,7 @@ void addCricket(Stereo& out, Rng& rng, const Cricket& cricket) {
         return chirp;
     };
     const double seconds = static_cast<double>(out.frames()) / kRate;
-    const Mono singing = bouts(rng, out.frames(), 14.0, 4.0);
+    const Mono singing = bouts(rng, out.frames(), 14.0, 4.0, ramp);
     // Chirps are placed round the loop, so the rhythm carries on across the join.
     const int chirps = static_cast<int>(std::floor(seconds / cricket.period));
     const double step = seconds / chirps;
@@ -86,7 +85,7 @@ struct Insect {
     double meanOn, meanOff;  // bouts, seconds
 };
 
-void addInsect(Stereo& out, Rng& rng, const Insect& insect) {
+void addInsect(Stereo& out, Rng& rng, const Insect& insect, double ramp = 1.5) {
     const std::size_t n = out.frames();
     Mono voice = whiteNoise(rng, n);
     const LoopedDrift wander(rng, 23);
@@ -99,7 +98,7 @@ void addInsect(Stereo& out, Rng& rng, const Insect& insect) {
         total += rate[i];
     }
     const double fit = std::max(1.0, std::round(total)) / total;
-    const Mono singing = bouts(rng, n, insect.meanOn, insect.meanOff);
+    const Mono singing = bouts(rng, n, insect.meanOn, insect.meanOff, ramp);
     const double far = 1.0 - insect.level;  // the farther, the darker
     double phase = rng.uniform();
     processLooped(
@@ -200,6 +199,9 @@ Stereo jungleBed(Rng& rng) {
     return out;
 }
 
+// The night's singers come and go slowest of all: no voice of its chorus stops at once.
+constexpr double kNightRamp = 2.5;
+
 Stereo summerNight(Rng& rng) {
     const std::size_t n = samplesFor(64.0);
     Stereo out(n);
@@ -221,7 +223,8 @@ Stereo summerNight(Rng& rng) {
     for (int k = 0; k < 60; ++k) {
         addCricket(chorus, rng,
                    {rng.uniform(3800, 5200), rng.uniform(0.4, 0.9), rng.integer(2, 4),
-                    rng.bipolar() * 0.9, rng.uniform(0.3, 1.0)});
+                    rng.bipolar() * 0.9, rng.uniform(0.3, 1.0)},
+                   kNightRamp);
     }
     shapeLooped(chorus, [] {
         return [lp = Biquad::lowpass(5500, 0.6)](std::size_t, double x) mutable { return lp(x); };
@@ -231,9 +234,9 @@ Stereo summerNight(Rng& rng) {
 
     // A few near crickets, each in its own place.
     Stereo near(n);
-    addCricket(near, rng, {4650, 0.62, 3, -0.55, 1.0});
-    addCricket(near, rng, {4380, 0.81, 4, 0.45, 0.8});
-    addCricket(near, rng, {4950, 0.55, 3, 0.85, 0.45});
+    addCricket(near, rng, {4650, 0.62, 3, -0.55, 1.0}, kNightRamp);
+    addCricket(near, rng, {4380, 0.81, 4, 0.45, 0.8}, kNightRamp);
+    addCricket(near, rng, {4950, 0.55, 3, 0.85, 0.45}, kNightRamp);
     normalise(near);
     mix(out, near, -16.0);
 
@@ -243,7 +246,8 @@ Stereo summerNight(Rng& rng) {
     for (int k = 0; k < 6; ++k) {
         addInsect(trills, rng,
                   {rng.uniform(2500, 3300), rng.uniform(6.0, 10.0), rng.uniform(30.0, 45.0), 1.5,
-                   rng.uniform(-0.9, 0.9), rng.uniform(0.4, 1.0), 14.0, 8.0});
+                   rng.uniform(-0.9, 0.9), rng.uniform(0.4, 1.0), 14.0, 8.0},
+                  kNightRamp);
     }
     normalise(trills);
     mix(out, trills, -8.0);

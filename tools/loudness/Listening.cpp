@@ -222,11 +222,11 @@ namespace {
 
 // Third-octave band levels (dB) of each 0.25 s frame of a loop.
 std::vector<std::vector<double>> quarterSecondBands(const Signal& x, double lowHz, double highHz) {
+    // Five spectra of 2048 samples, 50 ms apart, make a quarter of a second.
     constexpr std::size_t kSize = 2048;
-    const std::size_t frame = kRate / 4;
     const auto bands = thirdOctaves(kSize, lowHz, highHz);
-    const auto frames = spectra(x, kSize, kSize, true);
-    const std::size_t perQuarter = frame / kSize;  // whole spectra in a quarter second
+    const auto frames = spectra(x, kSize, kRate / 20, true);
+    const std::size_t perQuarter = 5;
     const std::size_t quarters = frames.size() / perQuarter;
     std::vector<std::vector<double>> features(quarters);
     for (std::size_t q = 0; q < quarters; ++q) {

@@ -44,36 +44,20 @@ namespace {
 
 using listening::Signal;
 
-enum class Kind {
-    Spectra,
-    Drops,
-    Landmark,
-    Trough,
-    Gap,
-    Highs,
-    Onset,
-    Flutter,
-    Contour,
-    Rise,
-    Stand,
-    Heard,
-    Heart
-};
-
-// Checks the data does not meet yet: their figures are printed, their failures do not count.
-const std::set<Kind> kNotYetHeld = {Kind::Landmark};
-
 // Plays are varied at run time (one take at random, rate and level varied).
 constexpr bool kVariedPlays = false;
 constexpr double kSceneSeconds = 600.0;
 
+// Failures the data does not meet yet: their figures are printed, they do not count.
+const std::set<std::string> kNotYetHeld = {"Relaxed Heartbeat has a landmark"};
+
 bool ok = true;
 
-void check(Kind kind, bool pass, const std::string& what) {
+void check(bool pass, const std::string& what) {
     if (pass) {
         return;
     }
-    const bool held = !kNotYetHeld.contains(kind);
+    const bool held = !kNotYetHeld.contains(what);
     std::printf("  %s: %s\n", held ? "FAILED" : "not yet held", what.c_str());
     ok = ok && !held;
 }
@@ -175,7 +159,7 @@ void bedSpectra(const std::vector<PlayedBed>& beds) {
     }
     for (std::size_t a = 0; a < beds.size(); ++a) {
         for (std::size_t b = a + 1; b < beds.size(); ++b) {
-            check(Kind::Spectra, listening::shapeDistance(spectra[a], spectra[b]) >= 4.0,
+            check(listening::shapeDistance(spectra[a], spectra[b]) >= 4.0,
                   std::string(SceneCatalogue[a].title) + " and " + SceneCatalogue[b].title +
                       " sound alike");
         }
@@ -190,8 +174,7 @@ void drops(const std::vector<PlayedBed>& beds) {
         const double t = listening::transientsPerSecond(b);
         std::printf("  %-20s kurtosis %5.1f  transients %5.1f/s\n", SceneCatalogue[scene - 1].title,
                     k, t);
-        check(Kind::Drops, k >= 5.0 && t >= 10.0,
-              std::string(SceneCatalogue[scene - 1].title) + " is a hiss");
+        check(k >= 5.0 && t >= 10.0, std::string(SceneCatalogue[scene - 1].title) + " is a hiss");
     }
 }
 
@@ -209,9 +192,9 @@ void landmarks(const std::vector<PlayedBed>& beds) {
         const double gap = chorus ? listening::hardestGap(high) : 0.0;
         std::printf("  %-20s %5.2f at %5.2f s  trough %5.2f s  gap %5.1f dB\n", scene.title,
                     mark.ratio, mark.atSeconds, trough, gap);
-        check(Kind::Landmark, mark.ratio <= 2.0, std::string(scene.title) + " has a landmark");
-        check(Kind::Trough, trough <= 3.0, std::string(scene.title) + " has a trough");
-        check(Kind::Gap, gap <= 6.0, std::string(scene.title) + "'s chorus stops at once");
+        check(mark.ratio <= 2.0, std::string(scene.title) + " has a landmark");
+        check(trough <= 3.0, std::string(scene.title) + " has a trough");
+        check(gap <= 6.0, std::string(scene.title) + "'s chorus stops at once");
     }
 }
 
@@ -250,15 +233,14 @@ void events(Library& data, const std::vector<PlayedBed>& beds) {
                     sound.takes.size() > 1 ? nearest : 0.0);
                 const std::string what = fileName(path) + " take " + std::to_string(k + 1);
                 if (!isThunder(path)) {
-                    check(Kind::Highs, excess <= 20.0,
-                          what + " stands out of its bed in the highest bands");
-                    check(Kind::Onset, onset <= 15.0, what + " is switched on");
+                    check(excess <= 20.0, what + " stands out of its bed in the highest bands");
+                    check(onset <= 15.0, what + " is switched on");
                 }
                 if (isBuzz(path)) {
-                    check(Kind::Flutter, flutter >= 10.0, what + " is a steady hiss, not a buzz");
+                    check(flutter >= 10.0, what + " is a steady hiss, not a buzz");
                 }
                 if (sound.takes.size() > 1) {
-                    check(Kind::Contour, nearest >= 1.0, what + " is a copy of another take");
+                    check(nearest >= 1.0, what + " is a copy of another take");
                 }
             }
         }
@@ -296,17 +278,15 @@ void scenes(Library& data) {
         const double allowed = s == 5 ? 8.0 : 6.0;
         std::printf("  %-20s %3d plays  rise %5.1f (bed %4.1f)  over bed %5.1f (bed %4.1f)  heard",
                     scene.title, play.plays, rise, bedRise, stand, bedStand);
-        check(Kind::Rise, rise <= 10.0, std::string(scene.title) + " startles: its level jumps");
-        check(Kind::Stand, stand <= allowed,
-              std::string(scene.title) + " startles: it stands over its bed");
+        check(rise <= 10.0, std::string(scene.title) + " startles: its level jumps");
+        check(stand <= allowed, std::string(scene.title) + " startles: it stands over its bed");
         for (std::size_t k = 0; k < play.layer100.size(); ++k) {
             const auto& levels = play.layer100[k];
             const auto heard = std::count_if(levels.begin(), levels.end(),
                                              [&](double l) { return l >= bedMedian - 15.0; });
             const double share = static_cast<double>(heard) / static_cast<double>(levels.size());
             std::printf(" %s %4.1f %%", fileName(scene.files[k + 1]).c_str(), 100.0 * share);
-            check(Kind::Heard, share <= 0.2,
-                  fileName(scene.files[k + 1]) + " sounds too much of the time");
+            check(share <= 0.2, fileName(scene.files[k + 1]) + " sounds too much of the time");
         }
         std::printf("\n");
     }
@@ -323,8 +303,8 @@ void heartbeat(const PlayedBed& bed) {
         "\nheartbeat: %d beats a loop (at least 64), %.1f LU lost under a 150 Hz high-pass "
         "(at most 2)\n",
         count, full - thin);
-    check(Kind::Heart, count >= 64, "the heartbeat's loop is short");
-    check(Kind::Heart, full - thin <= 2.0, "the heartbeat is mostly sub-bass");
+    check(count >= 64, "the heartbeat's loop is short");
+    check(full - thin <= 2.0, "the heartbeat is mostly sub-bass");
 }
 
 }  // namespace
