@@ -76,7 +76,7 @@ const std::vector<DataFileRecipe>& catalogue() {
         {"G000.003", [] { return event<thunderFar>("G000.003", -3.0, 4); }},
         {"G000.004", [] { return event<thunderRolling>("G000.004", 2.0, 4); }},
         {"H000.001", [] { return loop<waterfall>("H000.001"); }},
-        {"H000.002", [] { return event<heavySplash>("H000.002", 2.0, 5); }},
+        {"H000.002", [] { return event<heavySplash>("H000.002", 1.0, 5); }},
         {"F000.001", [] { return loop<winterRain>("F000.001"); }},
         {"F000.002", [] { return event<windGust>("F000.002", 1.0, 5); }},
         {"D000.001", [] { return loop<jungleBed>("D000.001"); }},

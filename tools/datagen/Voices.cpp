@@ -155,13 +155,13 @@ void easeIn(Mono& x, double dbPerSecond) {
     for (std::size_t i = 0; i < x.size(); ++i) {
         level[i / block] += static_cast<double>(x[i]) * x[i] / static_cast<double>(block);
     }
-    double allowed = *std::max_element(level.begin(), level.end()) * 1e-3;
+    const double floor = *std::max_element(level.begin(), level.end()) * 1e-3;
     const double step = std::pow(10.0, dbPerSecond * 0.01 / 10.0);  // per block, in power
     std::vector<double> gain(blocks, 1.0);
+    double allowed = floor;
     for (std::size_t b = 0; b < blocks; ++b) {
-        allowed = std::min(level[b], allowed * step);
-        gain[b] = level[b] > 0.0 ? std::sqrt(allowed / level[b]) : 1.0;
-        allowed = std::max(allowed, 1e-20);
+        allowed = std::max(floor, std::min(level[b], allowed * step));
+        gain[b] = level[b] > allowed ? std::sqrt(allowed / level[b]) : 1.0;
     }
     for (std::size_t i = 0; i < x.size(); ++i) {
         // Between block centres, so the gain moves smoothly.

@@ -224,6 +224,8 @@ Mono heavySplash(Rng& rng) {
     normalise(drops);
     mix(out, drops, -6.0, start);
     saturate(out, 2.0);
+    // Heard through the roar of the fall: the splash grows out of it rather than cracking.
+    easeIn(out, 90.0);
     return out;
 }
 
