@@ -234,9 +234,10 @@ Stereo summerNight(Rng& rng) {
 
     // A few near crickets, each in its own place.
     Stereo near(n);
-    addCricket(near, rng, {4650, 0.62, 3, -0.55, 1.0}, kNightRamp);
-    addCricket(near, rng, {4380, 0.81, 4, 0.45, 0.8}, kNightRamp);
-    addCricket(near, rng, {4950, 0.55, 3, 0.85, 0.45}, kNightRamp);
+    // One species: their carriers lie within a few per cent, so their chirps make no tune.
+    addCricket(near, rng, {4560, 0.62, 3, -0.55, 1.0}, kNightRamp);
+    addCricket(near, rng, {4490, 0.81, 4, 0.45, 0.8}, kNightRamp);
+    addCricket(near, rng, {4640, 0.55, 3, 0.85, 0.45}, kNightRamp);
     normalise(near);
     mix(out, near, -16.0);
 
