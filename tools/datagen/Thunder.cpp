@@ -120,6 +120,11 @@ Mono crack(Rng& rng, double seconds) {
         out[i] += static_cast<float>(0.25 * std::min(1.0, t / 0.003) * std::exp(-t / 0.09) *
                                      hp(noise[i]));
     }
+    // Even a near strike is some hundreds of metres off: the air has taken its highest highs.
+    Biquad air = Biquad::lowpass(6000), air2 = Biquad::lowpass(6000);
+    for (auto& x : out) {
+        x = static_cast<float>(air2(air(x)));
+    }
     return out;
 }
 
