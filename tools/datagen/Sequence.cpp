@@ -7,17 +7,27 @@ namespace datagen {
 
 namespace {
 
-// Plays `x` at `rate` times its speed (linear interpolation; the takes start and end silent).
+// Plays `x` at `rate` times its speed through a windowed-sinc (Lanczos) interpolator, its cut-off
+// lowered when speeding up, so that a high whistle leaves no mirrored images or aliases.
 Mono varispeed(const Mono& x, double rate) {
+    constexpr int kLobes = 8;
+    const double cutoff = std::min(1.0, 1.0 / rate);
     const auto n = static_cast<std::size_t>(static_cast<double>(x.size()) / rate);
+    const auto size = static_cast<std::ptrdiff_t>(x.size());
+    const auto sinc = [](double v) { return v == 0.0 ? 1.0 : std::sin(kPi * v) / (kPi * v); };
+    const double reach = kLobes / cutoff;
     Mono out(n);
     for (std::size_t j = 0; j < n; ++j) {
         const double pos = static_cast<double>(j) * rate;
-        const auto i = static_cast<std::size_t>(pos);
-        const double frac = pos - static_cast<double>(i);
-        const double a = i < x.size() ? x[i] : 0.0;
-        const double b = i + 1 < x.size() ? x[i + 1] : 0.0;
-        out[j] = static_cast<float>(a + frac * (b - a));
+        const auto from = static_cast<std::ptrdiff_t>(std::ceil(pos - reach));
+        const auto to = static_cast<std::ptrdiff_t>(std::floor(pos + reach));
+        double sum = 0.0;
+        for (std::ptrdiff_t i = std::max<std::ptrdiff_t>(0, from); i <= std::min(to, size - 1);
+             ++i) {
+            const double d = (pos - static_cast<double>(i)) * cutoff;
+            sum += x[static_cast<std::size_t>(i)] * cutoff * sinc(d) * sinc(d / kLobes);
+        }
+        out[j] = static_cast<float>(sum);
     }
     return out;
 }
