@@ -452,8 +452,9 @@ TEST_F(RealOutput, FollowsTheDefaultSink) {
 // A write into a buffer that loops is a change like any other: what the
 // server holds of the buffer is written over, and the tone written is heard
 // at once, not after the two seconds queued. It is timed against a sound
-// started at the same moment (a change heard at once), so that neither the
-// recorder's lag nor the machine's load counts.
+// started right after the write (a change heard at once), so that neither the
+// recorder's lag nor the machine's load counts: on a loaded machine the
+// second change may be written later than the first, never sooner.
 TEST_F(RealOutput, AWriteIntoALoopingBufferIsHeardAtOnce) {
     DirectSoundPtr device;
     ASSERT_EQ(DirectSoundCreate(nullptr, &device, nullptr), DS_OK);
@@ -475,8 +476,8 @@ TEST_F(RealOutput, AWriteIntoALoopingBufferIsHeardAtOnce) {
     ASSERT_TRUE(waitFor([&] { return output.heardFrame() >= opened + kRate; }));
 
     const uint64_t rewrites = output.rewrites();
-    marker->Play(0, 0, 0);
     writeTone(loop, kFrames, 1000, 0.25);
+    marker->Play(0, 0, 0);
     EXPECT_TRUE(waitFor([&] { return output.rewrites() > rewrites; }));
 
     // The first 10 ms in which each tone sounds.
@@ -496,8 +497,8 @@ TEST_F(RealOutput, AWriteIntoALoopingBufferIsHeardAtOnce) {
     ASSERT_GE(markerAt, 0) << "the sound started beside the write was never heard";
     ASSERT_GE(toneAt, 0) << "the tone written was never heard";
     const double lateMs = 1000.0 * (toneAt - markerAt) / kRate;
-    EXPECT_LT(std::abs(lateMs), 100)
-        << "the tone written came " << lateMs << " ms after the sound started";
+    EXPECT_LT(lateMs, 100) << "the tone written came " << lateMs
+                           << " ms after the sound started after it";
     loop->Stop();
     UnloadDirectSoundLibrary();
 }
