@@ -22,16 +22,19 @@ tray_icon() {
 }
 
 # menu ITEM: opens the icon's menu with a right click and picks the item by
-# its place (Show, Start, Stop, Music On, Music Off, Close).
+# its place (Show, Start, Stop, Music On, Music Off, Close). An icon just
+# shown may still be being embedded by the tray host, which can swallow a
+# click: the click is tried again, up to five times.
 menu() {
-    local icon downs
-    icon=$(tray_icon) || fail "no tray icon"
-    eval "$(xdotool getwindowgeometry --shell "$icon")"
-    local before
-    before=$(xdotool search --onlyvisible --pid "$pid" | wc -l)
-    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 3
-    wait_until 10 bash -c "(( \$(xdotool search --onlyvisible --pid $pid | wc -l) > $before ))" ||
-        fail "the tray menu did not open"
+    local icon downs before tries
+    for tries in 1 2 3 4 5; do
+        icon=$(tray_icon) || fail "no tray icon"
+        eval "$(xdotool getwindowgeometry --shell "$icon")"
+        before=$(xdotool search --onlyvisible --pid "$pid" | wc -l)
+        xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 3
+        wait_until 2 bash -c "(( \$(xdotool search --onlyvisible --pid $pid | wc -l) > $before ))" && break
+        ((tries < 5)) || fail "the tray menu did not open"
+    done
     case $1 in Show) downs=1 ;; Start) downs=2 ;; Stop) downs=3 ;; MusicOn) downs=4 ;; *) fail "no item $1" ;; esac
     xdotool key $(printf 'Down %.0s' $(seq $downs)) Return
 }
