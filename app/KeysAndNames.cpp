@@ -1,6 +1,7 @@
 // The window for those who use the keyboard or a screen reader: a name for
 // every control that has no caption of its own or shares one, the selected
-// scene exposed as checked, and keys for help, close and the scenes.
+// scene exposed as checked, and keys for help, close and the scenes. Every
+// action a screen reader takes on a control is a click (AccessibleControls.h).
 #include <QKeySequence>
 #include <QShortcut>
 #include <QToolButton>
@@ -27,6 +28,8 @@ void TForm1::setUpKeysAndNames() {
     name(MinButton, QStringLiteral("Hide"), QStringLiteral("Hides the window into the tray"));
     name(CloseButton, QStringLiteral("Close"), QStringLiteral("Closes the program (Ctrl+Q)"));
     name(TrackBar1, QStringLiteral("Volume"), QStringLiteral("The system volume for this scene"));
+    // Its caption draws the slider's ends as "-" and "+".
+    name(Label1, QStringLiteral("Volume"));
     name(CheckBox2, QStringLiteral("Enable background music"));
     name(CheckBox1, QStringLiteral("Enable auto-off timer"));
     const std::pair<QRadioButton*, const char*> choices[] = {{RadioButton1, "15 min"},

@@ -2,8 +2,12 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QSignalBlocker>
 
+#include <cstdio>
+
+#include "app/AccessibleControls.h"
 #include "app/MessageBox.h"
 #include "app/TrayIcon.h"
 #include "app/widgets/TrayMenu.h"
@@ -11,6 +15,8 @@
 #include "player/PlayerCore.h"
 
 TForm1::TForm1(PlayerCore& core, QWidget* parent) : QWidget(parent), Player(&core) {
+    // Before the controls exist, so that a screen reader never meets them without it.
+    installAccessibleControls();
     setupUi(this);
     setFixedSize(size());
     setUpWindow(core.installDir());
@@ -137,6 +143,18 @@ void TForm1::SelectSound(unsigned scene) {
 
 void TForm1::CloseProg() {
     Player->CloseProg();
+}
+
+void TForm1::closeUnattended() {
+    if (isTerminated()) {
+        return;
+    }
+    const QString failure = Player->closeUnattended();
+    if (!failure.isEmpty()) {
+        std::fprintf(stderr, "%s: %s; ended without saving the settings\n",
+                     qPrintable(QCoreApplication::applicationName()),
+                     qPrintable(failure.simplified()));
+    }
 }
 
 // Every way of closing the window goes through CloseProg, so that the settings

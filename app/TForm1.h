@@ -33,6 +33,10 @@ public:
     // The core's steps that the window's keys and the tray reach.
     void SelectSound(unsigned scene);
     void CloseProg();
+    // The end asked from outside (a signal, the end of the session), which
+    // no one answers: a settings write that fails is said on standard error
+    // and the program ends all the same, with status 1.
+    void closeUnattended();
 
     // Handlers of the window's controls
     void CloseButtonClick();

@@ -83,7 +83,7 @@ void TForm1::CloseClick() {
 
 void TForm1::comeForward() {
     if (abfTrayIcon1->ApplicationMinimized()) {
-        abfTrayIcon1->RestoreApplication();
+        Show1Click();
     } else {
         raise();
         activateWindow();

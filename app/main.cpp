@@ -51,20 +51,31 @@ int main(int argc, char* argv[]) {
         return 0;
     }
 
+    // A second copy may ask while start-up waits on a message: the request
+    // is kept until the window is there to come forward.
+    bool comeForwardAsked = false;
+    const QMetaObject::Connection earlyRequest =
+        QObject::connect(&abfOneInstance1, &TabfOneInstance::comeForwardRequested,
+                         [&comeForwardAsked] { comeForwardAsked = true; });
     PlayerCore player;
     TForm1 form(player);
+    QObject::disconnect(earlyRequest);
     QObject::connect(&abfOneInstance1, &TabfOneInstance::comeForwardRequested, &form,
                      &TForm1::comeForward);
     if (player.isTerminated()) {
         return 0;
     }
-    // A signal or the end of the desktop session closes through CloseProg as well.
-    app->closeOnSignals([&form] { form.close(); });
+    // A signal or the end of the desktop session closes through CloseProg as
+    // well, but does not wait on a write that fails.
+    app->closeOnSignals([&form] { form.closeUnattended(); });
     QObject::connect(app.get(), &QGuiApplication::commitDataRequest, &form,
-                     [&form] { form.close(); });
+                     [&form] { form.closeUnattended(); });
     // Auto-play at start has taken the window into the tray (or the taskbar).
     if (!player.startedHidden() && !form.isVisible()) {
         form.show();
+    }
+    if (comeForwardAsked) {
+        form.comeForward();
     }
     // Nothing on screen needs the media controls: they register on the bus
     // once the loop runs, after the window has been mapped.

@@ -3,9 +3,13 @@
 #include "core/Exception.h"
 #include "core/SystemMessage.h"
 
-void reportError(const std::exception& error) {
+QString errorText(const std::exception& error) {
     const auto* own = dynamic_cast<const Exception*>(&error);
-    reportErrorText(own ? own->Message() : QString::fromUtf8(error.what()));
+    return own ? own->Message() : QString::fromUtf8(error.what());
+}
+
+void reportError(const std::exception& error) {
+    reportErrorText(errorText(error));
 }
 
 void reportErrorText(const QString& text) {

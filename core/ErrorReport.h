@@ -9,6 +9,8 @@
 // shown in a system message box with the error icon and the program runs on.
 void reportError(const std::exception& error);
 void reportErrorText(const QString& text);
+// The text that reportError shows for `error`.
+QString errorText(const std::exception& error);
 
 // Runs a handler and reports what it raises, so that no exception crosses
 // the event loop.

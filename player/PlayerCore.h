@@ -43,6 +43,11 @@ public:
     // Start-up, settings and shutdown
     void FormCreate();
     void CloseProg();
+    // The end that no one is there to answer (a signal at logout or shutdown,
+    // the end of the session): CloseProg, and where a settings write fails,
+    // the system volume given back all the same and the application told to
+    // end with status 1. Returns the failure's text, empty when all was written.
+    QString closeUnattended();
     void CheckDataFile(const QString& path);
 
     // Scenes and the volume

@@ -172,6 +172,20 @@ void PlayerCore::CloseProg() {
     Terminate();
 }
 
+QString PlayerCore::closeUnattended() {
+    try {
+        CloseProg();
+        return {};
+    } catch (const std::exception& e) {
+        // A logout must not wait on a disk without room: the settings file
+        // stays as it was, and only the volume is put back.
+        ssVolumeController1->RestoreFound();
+        Terminated = true;
+        QCoreApplication::exit(1);
+        return errorText(e);
+    }
+}
+
 // The options page's confirmation: the music switches are made sound and the
 // options written.
 void PlayerCore::LMDMMButton1Click() {

@@ -11,7 +11,8 @@
 # mount one, and a write that fails with ENOSPC) and on a disk whose sync
 # fails (EIO): each says "Unable to write to ...", the program stays open,
 # the old file is left whole and no temporary file behind; once the disk has
-# room again, the next Close writes the settings and ends the program.
+# room again, the next Close writes the settings and ends the program. A
+# SIGTERM (logout, shutdown) on a full disk ends it anyway, with status 1.
 # A last, orderly run selects every scene and leaves every file stored.
 # usage (inside scripts/test-env.sh desktop): crash_safety.sh BUILD_DIR AUDIO_PROBE [ROUNDS]
 source "$(dirname "$0")/lib.sh"
@@ -131,6 +132,38 @@ close_on_failing_disk() {
     ok "$what: \"$message\", the program stays open, the old settings file whole; with room again Close writes it and ends"
 }
 
+# term_on_failing_disk WHAT: Close fails and the program stays open; then
+# the SIGTERM of a logout tries the same writes and, as they fail too, ends
+# the program anyway: status 1, one line on standard error, the old settings
+# file whole, the system volume given back.
+term_on_failing_disk() {
+    local what=$1 before said
+    write_settings
+    before=$(md5sum <"$prog/Sonvire.INI")
+    rm -f "$messages"
+    pactl set-sink-volume null 37%
+    VERDANEL_MESSAGE_LOG=$messages "$prog/verdanel" >>"$work/program.log" 2>"$work/stderr.log" &
+    pid=$!
+    started+=("$pid")
+    wait_for_window
+    click Button3 Button1
+    wait_until 10 volume_near 50 || fail "$what: scene 2's volume was not set ($(sink_volume)%)"
+    click CloseButton
+    wait_message 1
+    running || fail "$what: the program ended after the failed Close"
+    kill -TERM "$pid"
+    wait_exit
+    ((exit_status == 1)) || fail "$what: SIGTERM ended the program with status $exit_status"
+    said=$(cat "$work/stderr.log")
+    [[ $said == "Verdanel: Unable to write to $prog/Sonvire.INI; ended without saving the settings" ]] ||
+        fail "$what: standard error after SIGTERM: $said"
+    [[ $(md5sum <"$prog/Sonvire.INI") == "$before" ]] || fail "$what: the settings file changed: $(cat "$prog/Sonvire.INI")"
+    (($(temporary_files "$prog/Sonvire.INI") == 0)) || fail "$what: a temporary file was left"
+    volume_near 37 || fail "$what: the system volume was not given back: $(sink_volume)%"
+    (($(message_texts | wc -l) == 1)) || fail "$what: more messages: $(message_texts)"
+    ok "$what, then SIGTERM: status 1, \"$said\", the old settings file whole, the volume back at 37%"
+}
+
 # A write that stops short with ENOSPC and a sync that fails with EIO, made
 # by a library preloaded into the program, for the settings' temporary file.
 export VERDANEL_FAIL_IO_PREFIX=$prog/Sonvire.INI. VERDANEL_FAIL_IO_SWITCH=$work/disk-fails
@@ -139,6 +172,9 @@ for mode in write fsync; do
     touch "$VERDANEL_FAIL_IO_SWITCH"
     VERDANEL_FAIL_IO_MODE=$mode LD_PRELOAD=$fail_io close_on_failing_disk "failing $mode" "$VERDANEL_FAIL_IO_SWITCH"
 done
+touch "$VERDANEL_FAIL_IO_SWITCH"
+VERDANEL_FAIL_IO_MODE=write LD_PRELOAD=$fail_io term_on_failing_disk "failing write"
+rm -f "$VERDANEL_FAIL_IO_SWITCH"
 unset VERDANEL_FAIL_IO_PREFIX VERDANEL_FAIL_IO_SWITCH
 
 # A real full file system, where this test may mount one.
