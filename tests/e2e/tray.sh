@@ -92,30 +92,6 @@ click Button1 CloseButton
 wait_exit
 ((exit_status == 0)) || fail "exit status $exit_status after Close"
 
-# A second copy started while the first still shows a start-up message (no
-# music files; auto-play then takes the window into the tray): its request
-# is kept, and the first comes forward once the message is answered.
-make_program_folder
-rm -rf "$prog/Music"
-printf '[sys]\nSelection=1\nAutoPlay=On\nMusic=Off\n' >"$prog/Sonvire.INI"
-start_program_with_boxes
-wait_until 20 has_message || fail "no start-up message"
-first=$pid
-rm -f "$messages"
-start_program
-wait_exit
-((exit_status == 0)) || fail "during the start-up message: the second copy ended with $exit_status"
-[[ $(message_texts) == "Program already running !" ]] || fail "during the start-up message: the second copy said: $(message_texts)"
-pid=$first
-running || fail "during the start-up message: the first copy ended"
-has_main_window && fail "the window came forward before the start-up message was answered"
-close_message_box
-wait_until 10 has_main_window || fail "the second copy's request during the start-up message was lost"
-click CloseButton
-wait_exit
-((exit_status == 0)) || fail "exit status $exit_status after Close"
-ok "a second copy during a start-up message: the first comes forward once the message is answered"
-
 # Hidden in the tray with no music at all: the tray's Music On says so in a
 # box, and answering it must not end the program (no window is left open).
 make_program_folder
@@ -170,3 +146,27 @@ click CloseButton
 wait_exit
 ((exit_status == 0)) || fail "one copy without XDG_RUNTIME_DIR: exit status $exit_status after Close"
 ok "a copy from the desktop and one from a shell without XDG_RUNTIME_DIR meet in the program folder: \"$(message_texts)\""
+
+# A second copy started while the first still shows a start-up message (no
+# music files; auto-play then takes the window into the tray): its request
+# is kept, and the first comes forward once the message is answered.
+make_program_folder
+rm -rf "$prog/Music"
+printf '[sys]\nSelection=1\nAutoPlay=On\nMusic=Off\n' >"$prog/Sonvire.INI"
+start_program_with_boxes
+wait_until 20 has_message || fail "no start-up message"
+first=$pid
+rm -f "$messages"
+start_program
+wait_exit
+((exit_status == 0)) || fail "during the start-up message: the second copy ended with $exit_status"
+[[ $(message_texts) == "Program already running !" ]] || fail "during the start-up message: the second copy said: $(message_texts)"
+pid=$first
+running || fail "during the start-up message: the first copy ended"
+has_main_window && fail "the window came forward before the start-up message was answered"
+close_message_box
+wait_until 10 has_main_window || fail "the second copy's request during the start-up message was lost"
+click CloseButton
+wait_exit
+((exit_status == 0)) || fail "exit status $exit_status after Close"
+ok "a second copy during a start-up message: the first comes forward once the message is answered"
