@@ -17,6 +17,8 @@ using std::chrono::milliseconds;
 
 constexpr auto kRetry = milliseconds(500);
 constexpr auto kAdoptPoll = milliseconds(20);
+// How long giving the found levels back waits for a mixer still being opened.
+constexpr auto kRestoreWait = milliseconds(2000);
 
 // The system mixer follows the sound server where one answers: a live one
 // opens its control at once, one that does not answer (stopped, starved) is
@@ -144,6 +146,10 @@ int TssVolumeController::FoundVolume() {
 
 void TssVolumeController::RestoreFound() {
     volume::MixerDevice* mixer = Mixer();
+    // A device change lets the old mixer go and opens the new one on its own
+    // thread; the levels found must still be given back before the end.
+    if (!mixer && FOpening && FOpening->waitFor(kRestoreWait))
+        mixer = Mixer();
     if (!mixer)
         return;
     if (FFoundLevels)
