@@ -121,7 +121,7 @@ SecondaryBuffer::~SecondaryBuffer() {
 
 void SecondaryBuffer::registerVoice() {
     const Guard guard(mutex_);
-    segment_.step = step();
+    setStep(segment_);
     setGains();
     segment_.start = theMixer().changeFrame();
     voice_ = theMixer().addVoice(memory_, segment_);
@@ -166,11 +166,13 @@ void SecondaryBuffer::setGains() {
 }
 
 // At the own rate and a whole play, exactly one source frame per output frame.
-uint64_t SecondaryBuffer::step() const {
-    const uint64_t step = mixer::stepFor(frequency_);
-    if (playRate_ == 1)
-        return step;
-    return static_cast<uint64_t>(std::llround(static_cast<double>(step) * playRate_));
+void SecondaryBuffer::setStep(mixer::Segment& next) const {
+    next.step = mixer::stepFor(frequency_);
+    if (playRate_ != 1)
+        next.step = static_cast<uint64_t>(std::llround(static_cast<double>(next.step) * playRate_));
+    // Back at the own rate, the voice plays its samples as they are again.
+    if (next.step == mixer::kUnit)
+        next.position &= ~(mixer::kUnit - 1);
 }
 
 mixer::Segment SecondaryBuffer::changing() const {
@@ -255,10 +257,7 @@ void SecondaryBuffer::start(mixer::Segment next, bool looping) {
     const bool wasPlaying = next.playing;
     next.playing = true;
     next.looping = looping;
-    next.step = step();
-    // Back at the own rate, the voice plays its samples as they are again.
-    if (next.step == mixer::kUnit)
-        next.position &= ~(mixer::kUnit - 1);
+    setStep(next);
     next.gainLeft = segment_.gainLeft;
     next.gainRight = segment_.gainRight;
     change(next, wasPlaying);
@@ -383,10 +382,7 @@ HRESULT SecondaryBuffer::SetFrequency(uint32_t frequency) {
     const Guard guard(mutex_);
     frequency_ = frequency;
     mixer::Segment next = changing();
-    next.step = step();
-    // Back at the own rate, the voice plays its samples as they are again.
-    if (next.step == mixer::kUnit)
-        next.position &= ~(mixer::kUnit - 1);
+    setStep(next);
     change(next, next.playing);
     return DS_OK;
 }

@@ -77,7 +77,8 @@ private:
     // Sends the voice's new course to the mixer when it is heard.
     void change(const mixer::Segment& next, bool wasPlaying);
     void setGains();
-    uint64_t step() const;
+    // The course's step at the frequency and the play's rate.
+    void setStep(mixer::Segment& next) const;
     // Under mutex_: the voice starts to play `next`, once or looping.
     void start(mixer::Segment next, bool looping);
 

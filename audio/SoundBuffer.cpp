@@ -230,21 +230,21 @@ void TSoundBuffer::Stop() {
 }
 
 void TSoundBuffer::Play() {
-    playOnce([this] {
-        bufferObject_->SetCurrentPosition(0);
-        bufferObject_->Play(0, 0, 0);
-    });
+    playOnce([this] { playWhole(); });
 }
 
 void TSoundBuffer::PlayTake(size_t take, double rate, double levelDb) {
     playOnce([&] {
         const Take part = TakeAt(take);
         const double gain = std::pow(10.0, levelDb / 20);
-        if (bufferObject_->PlayPart(part.offset, part.offset + part.bytes, rate, gain) != DS_OK) {
-            bufferObject_->SetCurrentPosition(0);
-            bufferObject_->Play(0, 0, 0);
-        }
+        if (bufferObject_->PlayPart(part.offset, part.offset + part.bytes, rate, gain) != DS_OK)
+            playWhole();
     });
+}
+
+void TSoundBuffer::playWhole() {
+    bufferObject_->SetCurrentPosition(0);
+    bufferObject_->Play(0, 0, 0);
 }
 
 void TSoundBuffer::playOnce(const std::function<void()>& start) {

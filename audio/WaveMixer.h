@@ -184,6 +184,8 @@ public:
 private:
     // Stops the buffer and has `start` play it; waits when Synchronous.
     void playOnce(const std::function<void()>& start);
+    // The buffer from its start, once.
+    void playWhole();
 
     DirectSoundBufferPtr bufferObject_;
     QPointer<TSoundBuffer> cloneBuffer_;
