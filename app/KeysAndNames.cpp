@@ -24,37 +24,37 @@ void name(QWidget* widget, const QString& text, const QString& description = {})
 }  // namespace
 
 void TForm1::setUpKeysAndNames() {
-    name(HelpButton, QStringLiteral("Help"), QStringLiteral("Opens the help document (F1)"));
-    name(MinButton, QStringLiteral("Hide"), QStringLiteral("Hides the window into the tray"));
-    name(CloseButton, QStringLiteral("Close"), QStringLiteral("Closes the program (Ctrl+Q)"));
-    name(TrackBar1, QStringLiteral("Volume"), QStringLiteral("The system volume for this scene"));
+    name(HelpButton, tr("Help"), tr("Opens the help document (F1)"));
+    name(MinButton, tr("Hide"), tr("Hides the window into the tray"));
+    name(CloseButton, tr("Close"), tr("Closes the program (Ctrl+Q)"));
+    name(TrackBar1, tr("Volume"), tr("The system volume for this scene"));
     // Its caption draws the slider's ends as "-" and "+".
-    name(Label1, QStringLiteral("Volume"));
-    name(CheckBox2, QStringLiteral("Enable background music"));
-    name(CheckBox1, QStringLiteral("Enable auto-off timer"));
-    const std::pair<QRadioButton*, const char*> choices[] = {{RadioButton1, "15 min"},
-                                                             {RadioButton2, "30 min"},
-                                                             {RadioButton3, "1 hour"},
-                                                             {RadioButton4, "2 hours"}};
+    name(Label1, tr("Volume"));
+    name(CheckBox2, tr("Enable background music"));
+    name(CheckBox1, tr("Enable auto-off timer"));
+    const std::pair<QRadioButton*, const char*> choices[] = {{RadioButton1, QT_TR_NOOP("15 min")},
+                                                             {RadioButton2, QT_TR_NOOP("30 min")},
+                                                             {RadioButton3, QT_TR_NOOP("1 hour")},
+                                                             {RadioButton4, QT_TR_NOOP("2 hours")}};
     for (const auto& [button, after] : choices) {
-        name(button, QStringLiteral("Auto-off after %1").arg(QLatin1String(after)));
+        name(button, tr("Auto-off after %1").arg(tr(after)));
     }
     // Captions that begin with spaces for the layout are read without them.
     for (QCheckBox* box : {CheckBox3, CheckBox4, CheckBox5}) {
         name(box, box->text().trimmed());
     }
-    name(PathEdit, QStringLiteral("Location of Custom Music Files"));
-    name(PathEdit->browseButton(), QStringLiteral("Choose the custom music folder"));
+    name(PathEdit, tr("Location of Custom Music Files"));
+    name(PathEdit->browseButton(), tr("Choose the custom music folder"));
     Label15->setBuddy(PathEdit);
     // Its name stays the count it shows; the description says what it counts.
-    Label17->setAccessibleDescription(QStringLiteral("Number of Music Files in PlayList"));
+    Label17->setAccessibleDescription(tr("Number of Music Files in PlayList"));
 
     for (int n = 1; n <= 8; ++n) {
         QPushButton* button = sceneButtons()[n - 1];
         // One of eight: a screen reader announces them as radio buttons.
         button->setCheckable(true);
         button->setAutoExclusive(true);
-        button->setAccessibleDescription(QStringLiteral("Scene %1 (key %1)").arg(n));
+        button->setAccessibleDescription(tr("Scene %1 (key %1)").arg(n));
         // The digits choose the scenes on the main page only.
         const auto digit = Qt::Key(Qt::Key_0 + n);
         for (const QKeySequence& key :

@@ -45,7 +45,7 @@ std::unique_ptr<QDialog> makeMessageDialog(const QString& text) {
     message->setPalette(textPalette);
 
     auto* ok = new SkinButton(dialog.get());
-    ok->setText(QStringLiteral("OK"));
+    ok->setText(QCoreApplication::translate("MessageBox", "OK"));
     ok->setFont(skin::font(11));
     ok->setFixedSize(75, 23);
     ok->setDefault(true);

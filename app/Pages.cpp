@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include "app/TForm1.h"
+#include "app/Translations.h"
 #include "player/PlayerCore.h"
 
 void TForm1::Button10Click() {
@@ -33,13 +34,17 @@ void TForm1::MinButtonClick() {
 }
 
 // A program started from a menu runs in the home folder, so after the current
-// folder the help document is looked for beside the program.
+// folder the help document is looked for beside the program; the one in the
+// user's language first, wherever it is.
 void TForm1::HelpButtonClick() {
-    for (const QString& folder : {QDir::currentPath() + QLatin1Char('/'), Player->installDir()}) {
-        const QFileInfo help(folder + QStringLiteral("Help.htm"));
-        if (help.isFile()) {
-            QDesktopServices::openUrl(QUrl::fromLocalFile(help.absoluteFilePath()));
-            return;
+    for (const QString& name : helpFileNames()) {
+        for (const QString& folder :
+             {QDir::currentPath() + QLatin1Char('/'), Player->installDir()}) {
+            const QFileInfo help(folder + name);
+            if (help.isFile()) {
+                QDesktopServices::openUrl(QUrl::fromLocalFile(help.absoluteFilePath()));
+                return;
+            }
         }
     }
 }

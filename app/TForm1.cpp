@@ -31,7 +31,7 @@ TForm1::TForm1(PlayerCore& core, QWidget* parent) : QWidget(parent), Player(&cor
     connectHandlers();
     setUpKeysAndNames();
     abfTrayIcon1->setVisible(true);
-    Button11->setText(QStringLiteral("About"));
+    Button11->setText(tr("About"));
     runHandler([this] { Player->FormCreate(); });
 }
 
@@ -92,9 +92,8 @@ void TForm1::connectHandlers() {
 // What the core changes, the window shows; set in code, the controls run no
 // handler of their own.
 void TForm1::connectCore() {
-    connect(Player, &PlayerCore::playingChanged, this, [this](bool playing) {
-        Button1->setText(playing ? QStringLiteral("Stop") : QStringLiteral("Start"));
-    });
+    connect(Player, &PlayerCore::playingChanged, this,
+            [this](bool playing) { Button1->setText(playing ? tr("Stop") : tr("Start")); });
     connect(Player, &PlayerCore::sceneChanged, this, [this](int, const QString& title) {
         LMDLabelFill1->setText(title);
         showSelectedScene();

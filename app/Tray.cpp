@@ -30,18 +30,18 @@ void TForm1::createTrayIcon() {
     LMDPopupMenu1 = new TLMDPopupMenu(this);
     LMDPopupMenu1->setObjectName(QStringLiteral("LMDPopupMenu1"));
     const auto item = [this](const char* name, const char* caption) {
-        QAction* action = LMDPopupMenu1->addAction(QString::fromLatin1(caption));
+        QAction* action = LMDPopupMenu1->addAction(tr(caption));
         action->setObjectName(QString::fromLatin1(name));
         return action;
     };
-    Show1 = item("Show1", "Show");
-    Start = item("Start", "Start");
-    Stop = item("Stop", "Stop");
-    MusicOn = item("MusicOn", "Music On");
-    MusicOff1 = item("MusicOff1", "Music Off");
+    Show1 = item("Show1", QT_TR_NOOP("Show"));
+    Start = item("Start", QT_TR_NOOP("Start"));
+    Stop = item("Stop", QT_TR_NOOP("Stop"));
+    MusicOn = item("MusicOn", QT_TR_NOOP("Music On"));
+    MusicOff1 = item("MusicOff1", QT_TR_NOOP("Music Off"));
     N2 = LMDPopupMenu1->addSeparator();
     N2->setObjectName(QStringLiteral("N2"));
-    Close = item("Close", "Close");
+    Close = item("Close", QT_TR_NOOP("Close"));
     abfTrayIcon1->setPopupMenu(LMDPopupMenu1);
 }
 

@@ -1,11 +1,13 @@
 // The borderless skinned window: its shape, place, fonts and colours, and the
 // About page's link.
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QRegion>
 #include <QScreen>
 #include <QUrl>
 
 #include "app/TForm1.h"
+#include "app/Translations.h"
 #include "app/widgets/GradientLabel.h"
 #include "app/widgets/Skin.h"
 
@@ -44,6 +46,17 @@ QRegion windowRegion() {
     return region;
 }
 
+// The help document in the user's language where the folder has it.
+QString helpDocumentIn(const QString& folder) {
+    const QStringList names = helpFileNames();
+    for (const QString& name : names) {
+        if (QFileInfo(folder + name).isFile()) {
+            return name;
+        }
+    }
+    return names.last();
+}
+
 }  // namespace
 
 void TForm1::setUpWindow(const QString& installDir) {
@@ -70,10 +83,10 @@ void TForm1::setUpWindow(const QString& installDir) {
                                ? QCoreApplication::applicationDirPath() + QLatin1Char('/')
                                : installDir;
     const QString address = QStringLiteral(VERDANEL_WEB_ADDRESS);
-    const QUrl url = address.isEmpty() ? QUrl::fromLocalFile(folder + QStringLiteral("Help.htm"))
-                                       : QUrl(address);
+    const QUrl url =
+        address.isEmpty() ? QUrl::fromLocalFile(folder + helpDocumentIn(folder)) : QUrl(address);
     psvWebLabel2->setUrl(url);
-    psvWebLabel2->setText(url.isLocalFile() ? QStringLiteral("Verdanel Help") : url.host());
+    psvWebLabel2->setText(url.isLocalFile() ? tr("Verdanel Help") : url.host());
     for (const QWidget* page : {LMDNoteBookPage1, LMDNoteBookPage3, LMDNoteBookPage4}) {
         fitLabels(page);
     }

@@ -11,6 +11,7 @@
 #include "app/Platform.h"
 #include "app/SingleInstance.h"
 #include "app/TForm1.h"
+#include "app/Translations.h"
 #include "audio/DSound.h"
 #include "player/PlayerCore.h"
 #include "player/ProgramFolders.h"
@@ -31,6 +32,7 @@ int main(int argc, char* argv[]) {
     preferX11OnWayland(argc, argv);
     const std::unique_ptr<Application> app = openApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Verdanel"));
+    installTranslations(*app, QCoreApplication::applicationDirPath() + QLatin1Char('/'));
     // The program lives on in the tray without any window: only the close,
     // a second copy and a failed start-up end it, not the last box closed.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -45,7 +47,7 @@ int main(int argc, char* argv[]) {
     // The copies meet where they write, whatever their environment.
     abfOneInstance1.setFolder(
         chooseProgramFolders(QCoreApplication::applicationDirPath() + QLatin1Char('/')).writable);
-    abfOneInstance1.setMessage(QStringLiteral("Program already running !"));
+    abfOneInstance1.setMessage(TabfOneInstance::tr("Program already running !"));
     abfOneInstance1.setShowMessage(true);
     if (!abfOneInstance1.Loaded()) {
         return 0;

@@ -41,11 +41,13 @@ TSoundBuffer* TSoundBuffer::CloneBuffer() const {
 void TSoundBuffer::setCloneBuffer(TSoundBuffer* source) {
     const Guard guard(engineLock());
     if (source == this)
-        throw Exception(QStringLiteral("Cannot assign self as parameter value"));
+        throw Exception(
+            QCoreApplication::translate("SoundBuffer", "Cannot assign self as parameter value"));
     // Any chain that leads back here would make EnsureBuffer run in a circle.
     for (TSoundBuffer* link = source; link; link = link->cloneBuffer_) {
         if (link->cloneBuffer_ == this)
-            throw Exception(QStringLiteral("Circular reference in assignment of CloneBuffer"));
+            throw Exception(QCoreApplication::translate(
+                "SoundBuffer", "Circular reference in assignment of CloneBuffer"));
     }
     cloneBuffer_ = source;
     if (!source)

@@ -1,5 +1,6 @@
 #include "audio/Wave.h"
 
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QFile>
 #include <QtEndian>
@@ -53,7 +54,8 @@ void TWave::LoadFromResource(const QString& resourceName) {
                            resourceName != u"..";
     QFile resource(QStringLiteral(":/wave/") + resourceName);
     if (!plainName || !resource.open(QIODevice::ReadOnly))
-        throw EResNotFound(QStringLiteral("Resource %1 not found").arg(resourceName));
+        throw EResNotFound(
+            QCoreApplication::translate("Wave", "Resource %1 not found").arg(resourceName));
     setImage(std::make_shared<const QByteArray>(resource.readAll()));
     ParseWave();
 }
@@ -88,7 +90,7 @@ void TWave::ClearWave() {
 void TWave::ParseWave() {
     // A memory reader needs at least one byte to read from.
     if (!waveImage_ || waveImage_->isEmpty())
-        throw EWave(QStringLiteral("Could not open Wave File"));
+        throw EWave(QCoreApplication::translate("Wave", "Could not open Wave File"));
     const auto* bytes = reinterpret_cast<const uint8_t*>(waveImage_->constData());
     const riff::WaveLayout w =
         riff::readWave(std::span(bytes, static_cast<size_t>(waveImage_->size())));
@@ -106,13 +108,13 @@ void TWave::ParseWave() {
             takeStarts_ = w.takeStarts;
             return;
         case riff::Outcome::NoWaveForm:
-            throw EWave(QStringLiteral("Not a valid Wave File"));
+            throw EWave(QCoreApplication::translate("Wave", "Not a valid Wave File"));
         case riff::Outcome::NoFormatChunk:
-            throw EWave(QStringLiteral("Wave format chunk not found"));
+            throw EWave(QCoreApplication::translate("Wave", "Wave format chunk not found"));
         case riff::Outcome::FormatReadFailed:
-            throw EWave(QStringLiteral("Read of format chunk failed"));
+            throw EWave(QCoreApplication::translate("Wave", "Read of format chunk failed"));
         case riff::Outcome::NoDataChunk:
-            throw EWave(QStringLiteral("Wave data chunk not found"));
+            throw EWave(QCoreApplication::translate("Wave", "Wave data chunk not found"));
     }
 }
 
@@ -143,7 +145,7 @@ void TWave::ReadWaveData(QDataStream& stream) {
     ClearWave();
     char length[4];
     if (stream.readRawData(length, 4) != 4)
-        throw EReadError(QStringLiteral("Stream read error"));
+        throw EReadError(QCoreApplication::translate("Wave", "Stream read error"));
     waveImageSize_ = qFromLittleEndian<int32_t>(length);
     if (waveImageSize_ <= 0)
         return;
@@ -158,7 +160,7 @@ void TWave::ReadWaveData(QDataStream& stream) {
         const int got = stream.readRawData(bytes.data() + at, static_cast<int>(want));
         if (got != want) {
             ClearWave();
-            throw EReadError(QStringLiteral("Stream read error"));
+            throw EReadError(QCoreApplication::translate("Wave", "Stream read error"));
         }
     }
     setImage(std::make_shared<const QByteArray>(std::move(bytes)));

@@ -1,5 +1,7 @@
 #include "audio/WaveMixer.h"
 
+#include <QCoreApplication>
+
 #include "audio/EngineLock.h"
 #include "core/SystemMessage.h"
 
@@ -46,8 +48,8 @@ void TWaveMixer::setLoadDirectSoundAtDesignTime(bool value) {
 
 void TWaveMixer::setPrimaryBufferCharacteristics(TWave* wave) {
     if (wave && cooperativeLevel_ == clNormal) {
-        showSystemMessage(
-            QStringLiteral("Cannot assign Primary Sound Buffer with CooperationLevel of clNormal"));
+        showSystemMessage(QCoreApplication::translate(
+            "WaveMixer", "Cannot assign Primary Sound Buffer with CooperationLevel of clNormal"));
         return;
     }
     primaryBufferCharacteristics_ = wave;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <exception>
@@ -33,5 +34,5 @@ private:
 VERDANEL_DECLARE_EXCEPTION(EFOpenError, Exception)
 
 inline EFOpenError cannotOpenFile(const QString& path) {
-    return EFOpenError(QStringLiteral("Cannot open file %1").arg(path));
+    return EFOpenError(QCoreApplication::translate("Exception", "Cannot open file %1").arg(path));
 }

@@ -1,5 +1,7 @@
 #include "media/MediaPlayer.h"
 
+#include <QCoreApplication>
+
 #include "audio/AudioOutput.h"
 #include "audio/StreamSource.h"
 #include "media/MusicDecoder.h"
@@ -38,7 +40,8 @@ void TMediaPlayer::Open() {
     Close();
     auto decoder = openMusicDecoder(fileName_, soundFont_);
     if (!AudioOutput::instance().available()) {
-        throw cannotPlay(fileName_, QStringLiteral("no sound output device can be opened"));
+        throw cannotPlay(fileName_, QCoreApplication::translate(
+                                        "MediaError", "no sound output device can be opened"));
     }
     decoder_ = std::move(decoder);
     lengthMs_ = decoder_->lengthMs();
@@ -47,7 +50,8 @@ void TMediaPlayer::Open() {
 
 void TMediaPlayer::Play() {
     if (!decoder_) {
-        throw cannotPlay(fileName_, QStringLiteral("the file is not open"));
+        throw cannotPlay(fileName_,
+                         QCoreApplication::translate("MediaError", "the file is not open"));
     }
     if (playing_) {
         return;

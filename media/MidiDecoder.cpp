@@ -5,6 +5,7 @@
 #include "media/MediaError.h"
 #include "media/MidiDuration.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -51,19 +52,22 @@ public:
         fluid.fluid_settings_setint(settings_.get(), "synth.lock-memory", 0);
         synth_.reset(fluid.new_fluid_synth(settings_.get()));
         if (!synth_) {
-            throw cannotPlay(path, QStringLiteral("the MIDI synthesizer cannot be started"));
+            throw cannotPlay(path, QCoreApplication::translate(
+                                       "MediaError", "the MIDI synthesizer cannot be started"));
         }
         if (fluid.fluid_synth_sfload(synth_.get(), QFile::encodeName(soundFont).constData(), 1) ==
             FLUID_FAILED) {
-            throw cannotPlay(path,
-                             QStringLiteral("the SoundFont %1 cannot be loaded").arg(soundFont));
+            throw cannotPlay(
+                path, QCoreApplication::translate("MediaError", "the SoundFont %1 cannot be loaded")
+                          .arg(soundFont));
         }
         player_.reset(fluid.new_fluid_player(synth_.get()));
         if (!player_ ||
             fluid.fluid_player_add_mem(player_.get(), content.constData(),
                                        size_t(content.size())) != FLUID_OK ||
             fluid.fluid_player_play(player_.get()) != FLUID_OK) {
-            throw cannotPlay(path, QStringLiteral("the MIDI player cannot be started"));
+            throw cannotPlay(path, QCoreApplication::translate(
+                                       "MediaError", "the MIDI player cannot be started"));
         }
     }
 
@@ -110,15 +114,18 @@ std::unique_ptr<MusicDecoder> openMidiDecoder(const QString& path, const QByteAr
                                               const QString& soundFont) {
     const auto length = midiDurationMs(content);
     if (!length) {
-        throw cannotPlay(path, QStringLiteral("the MIDI data is damaged"));
+        throw cannotPlay(path,
+                         QCoreApplication::translate("MediaError", "the MIDI data is damaged"));
     }
     if (!QFileInfo(soundFont).isFile()) {
-        throw cannotPlay(
-            path, QStringLiteral("no General MIDI SoundFont is installed at %1").arg(soundFont));
+        throw cannotPlay(path, QCoreApplication::translate(
+                                   "MediaError", "no General MIDI SoundFont is installed at %1")
+                                   .arg(soundFont));
     }
     const fluidsynth::Api* fluid = fluidsynth::api();
     if (!fluid) {
-        throw cannotPlay(path, QStringLiteral("the MIDI synthesizer library %1 cannot be loaded")
+        throw cannotPlay(path, QCoreApplication::translate(
+                                   "MediaError", "the MIDI synthesizer library %1 cannot be loaded")
                                    .arg(QLatin1StringView(fluidsynth::Soname)));
     }
     return std::make_unique<MidiDecoder>(*fluid, path, content, soundFont, *length);

@@ -4,6 +4,7 @@
 #include "media/MidiDecoder.h"
 #include "media/SndFileDecoder.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <fcntl.h>
@@ -19,17 +20,20 @@ std::unique_ptr<MusicDecoder> openMusicDecoder(const QString& path, const QStrin
     OwnedFd fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0) {
         if (errno == ENOENT) {
-            throw cannotPlay(path, QStringLiteral("the file does not exist"));
+            throw cannotPlay(path,
+                             QCoreApplication::translate("MediaError", "the file does not exist"));
         }
-        throw cannotPlay(path, QStringLiteral("the file cannot be read (%1)")
-                                   .arg(QString::fromLocal8Bit(std::strerror(errno))));
+        throw cannotPlay(path,
+                         QCoreApplication::translate("MediaError", "the file cannot be read (%1)")
+                             .arg(QString::fromLocal8Bit(std::strerror(errno))));
     }
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode)) {
-        throw cannotPlay(path, QStringLiteral("it is a folder"));
+        throw cannotPlay(path, QCoreApplication::translate("MediaError", "it is a folder"));
     }
     if (!S_ISREG(st.st_mode)) {
-        throw cannotPlay(path, QStringLiteral("it is not a regular file"));
+        throw cannotPlay(path,
+                         QCoreApplication::translate("MediaError", "it is not a regular file"));
     }
     ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
     char magic[4] = {};
@@ -38,7 +42,8 @@ std::unique_ptr<MusicDecoder> openMusicDecoder(const QString& path, const QStrin
         QFile file;
         if (!file.open(fd.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
             throw cannotPlay(
-                path, QStringLiteral("the file cannot be read (%1)").arg(file.errorString()));
+                path, QCoreApplication::translate("MediaError", "the file cannot be read (%1)")
+                          .arg(file.errorString()));
         }
         return openMidiDecoder(path, file.readAll(), soundFont);
     }

@@ -4,6 +4,7 @@
 #include "media/SndFileLibrary.h"
 #include "media/StereoResampler.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <algorithm>
@@ -73,27 +74,31 @@ QString libraryError(const sndfile::Api& sf) {
 std::unique_ptr<MusicDecoder> openSndFileDecoder(const QString& path, OwnedFd fd) {
     const sndfile::Api* const sf = sndfile::api();
     if (!sf) {
-        throw cannotPlay(path, QStringLiteral("the sound file library %1 cannot be loaded")
+        throw cannotPlay(path, QCoreApplication::translate(
+                                   "MediaError", "the sound file library %1 cannot be loaded")
                                    .arg(QLatin1StringView(sndfile::Soname)));
     }
     SF_INFO info{};
     SNDFILE* file = sf->sf_open_fd(fd.get(), SFM_READ, &info, SF_FALSE);
     if (!file) {
-        throw cannotPlay(
-            path,
-            QStringLiteral("not a sound file that can be played (%1)").arg(libraryError(*sf)));
+        throw cannotPlay(path, QCoreApplication::translate(
+                                   "MediaError", "not a sound file that can be played (%1)")
+                                   .arg(libraryError(*sf)));
     }
     if (info.channels < 1 || info.samplerate < 1) {
         sf->sf_close(file);
-        throw cannotPlay(path, QStringLiteral("the file holds no sound"));
+        throw cannotPlay(path,
+                         QCoreApplication::translate("MediaError", "the file holds no sound"));
     }
     // Scaled float reads keep integer formats at full scale 1.0.
     sf->sf_command(file, SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
     try {
         return std::make_unique<SndFileDecoder>(*sf, std::move(fd), file, info);
     } catch (const std::runtime_error& e) {
-        throw cannotPlay(path, QStringLiteral("its sample rate of %1 Hz cannot be converted (%2)")
-                                   .arg(info.samplerate)
-                                   .arg(QString::fromUtf8(e.what())));
+        throw cannotPlay(
+            path, QCoreApplication::translate("MediaError",
+                                              "its sample rate of %1 Hz cannot be converted (%2)")
+                      .arg(info.samplerate)
+                      .arg(QString::fromUtf8(e.what())));
     }
 }

@@ -1,6 +1,7 @@
 #include "player/IniFile.h"
 
 #include <QByteArrayView>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -234,7 +235,8 @@ void IniFile::WriteStrings(const QString& section, const QList<IniEntry>& entrie
     if (broken != entries.cend()) {
         WriteStrings(section, entries.first(broken - entries.cbegin()));
         throw EIniFileException(
-            QStringLiteral("Unable to write to %1: the value of %2 holds a line break")
+            QCoreApplication::translate("IniFile",
+                                        "Unable to write to %1: the value of %2 holds a line break")
                 .arg(QFileInfo(path_).absoluteFilePath(), broken->key));
     }
     // A key given twice is written once, as given last.
@@ -299,7 +301,8 @@ void IniFile::WriteStrings(const QString& section, const QList<IniEntry>& entrie
 void IniFile::replaceFile(const QByteArray& contents) const {
     const QFileInfo file(path_);
     const QString fullPath = file.absoluteFilePath();
-    const EIniFileException failure(QStringLiteral("Unable to write to %1").arg(fullPath));
+    const EIniFileException failure(
+        QCoreApplication::translate("IniFile", "Unable to write to %1").arg(fullPath));
     if (writeProtected(path_)) {
         throw failure;
     }

@@ -1,4 +1,6 @@
 // The background music playlist.
+#include <QCoreApplication>
+
 #include "core/Log.h"
 #include "media/MediaError.h"
 #include "media/MediaPlayer.h"
@@ -84,7 +86,9 @@ void PlayerCore::MediaPlayer1Notify() {
             const QString piece = MediaPlayer1->FileName();
             StopMusic();
             ForceAdvance = false;
-            throw cannotPlay(piece, QStringLiteral("the file holds no sound, nor does any other "
+            throw cannotPlay(
+                piece, QCoreApplication::translate("MediaError",
+                                                   "the file holds no sound, nor does any other "
                                                    "file of the playlist"));
         }
     } else {
@@ -120,7 +124,7 @@ void PlayerCore::setMusicOn(bool on) {
 void PlayerCore::CheckBox2Change() {
     if (Playlist.isEmpty()) {
         if (musicOn_) {
-            emit message(QStringLiteral("\n  No Music Files in PlayList ! \n"));
+            emit message(tr("\n  No Music Files in PlayList ! \n"));
         }
         setMusicOn(false);
         return;

@@ -1,5 +1,6 @@
 #include "player/ProgramFolders.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,9 +20,14 @@ const QString DataFolder = QStringLiteral("DATA");
 // that a new version of the program brings its own data.
 const QString StampFile = QStringLiteral("DATA/.copied-from");
 
-QString failure(const QString& what, const QString& path, int error) {
-    return QStringLiteral("%1 %2 (%3)")
-        .arg(what, path, QString::fromLocal8Bit(std::strerror(error)));
+QString text(const char* source) {
+    return QCoreApplication::translate("ProgramFolders", source);
+}
+
+// `what` names the path as %1: "cannot make %1".
+QString failure(const char* what, const QString& path, int error) {
+    return QStringLiteral("%1 (%2)").arg(text(what).arg(path),
+                                         QString::fromLocal8Bit(std::strerror(error)));
 }
 
 bool writable(const QString& path) {
@@ -37,20 +43,20 @@ QString makePrivateFolder(const QString& folder) {
     const QString path = QDir::cleanPath(folder);
     const QByteArray name = QFile::encodeName(path);
     if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST) {
-        return failure(QStringLiteral("cannot make"), path, errno);
+        return failure(QT_TRANSLATE_NOOP("ProgramFolders", "cannot make %1"), path, errno);
     }
     struct stat st {};
     if (::lstat(name.constData(), &st) != 0) {
-        return failure(QStringLiteral("cannot read"), path, errno);
+        return failure(QT_TRANSLATE_NOOP("ProgramFolders", "cannot read %1"), path, errno);
     }
     if (!S_ISDIR(st.st_mode)) {
-        return QStringLiteral("%1 is not a folder").arg(path);
+        return text(QT_TRANSLATE_NOOP("ProgramFolders", "%1 is not a folder")).arg(path);
     }
     if (st.st_uid != ::geteuid()) {
-        return QStringLiteral("%1 belongs to another user").arg(path);
+        return text(QT_TRANSLATE_NOOP("ProgramFolders", "%1 belongs to another user")).arg(path);
     }
     if ((st.st_mode & 07777) != 0700 && ::chmod(name.constData(), 0700) != 0) {
-        return failure(QStringLiteral("cannot make private"), path, errno);
+        return failure(QT_TRANSLATE_NOOP("ProgramFolders", "cannot make private %1"), path, errno);
     }
     return {};
 }
@@ -64,7 +70,7 @@ QString writeWhole(const QString& path, const QByteArray& bytes) {
     const int fd =
         ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
-        return failure(QStringLiteral("cannot write"), path, errno);
+        return failure(QT_TRANSLATE_NOOP("ProgramFolders", "cannot write %1"), path, errno);
     }
     const char* at = bytes.constData();
     qsizetype left = bytes.size();
@@ -89,7 +95,7 @@ QString writeWhole(const QString& path, const QByteArray& bytes) {
     }
     if (error != 0) {
         ::unlink(temporary.constData());
-        return failure(QStringLiteral("cannot write"), path, error);
+        return failure(QT_TRANSLATE_NOOP("ProgramFolders", "cannot write %1"), path, error);
     }
     return {};
 }
@@ -137,7 +143,9 @@ QString preparePrivateCopy(const QString& source, const QString& target,
         }
         QFile in(from.filePath());
         if (!in.open(QIODevice::ReadOnly)) {
-            return QStringLiteral("cannot read %1 (%2)").arg(from.filePath(), in.errorString());
+            return text(QT_TRANSLATE_NOOP("ProgramFolders", "cannot read %1"))
+                       .arg(from.filePath()) +
+                   QStringLiteral(" (%1)").arg(in.errorString());
         }
         if (QString error = writeWhole(to.filePath(), in.readAll()); !error.isEmpty()) {
             return error;
@@ -154,7 +162,8 @@ ProgramFolders chooseProgramFolders(const QString& programDir) {
     if (QFileInfo(target).canonicalFilePath() == QFileInfo(programDir).canonicalFilePath()) {
         return {programDir,
                 {},
-                QStringLiteral("the program folder %1 cannot be written").arg(programDir)};
+                text(QT_TRANSLATE_NOOP("ProgramFolders", "the program folder %1 cannot be written"))
+                    .arg(programDir)};
     }
     QDir().mkpath(QFileInfo(QDir::cleanPath(target)).path());
     const QString error = makePrivateFolder(target);

@@ -1,4 +1,6 @@
 // The scene catalogue, scene selection and the volume.
+#include <QCoreApplication>
+
 #include <algorithm>
 
 #include "audio/WaveMixer.h"
@@ -18,7 +20,8 @@ void PlayerCore::SelectSound(unsigned scene) {
     ssVolumeController1->setVolume(volume_);
 
     const SceneDefinition& row = SceneCatalogue[scene - 1];
-    SceneTitle = QString::fromUtf8(row.title);
+    // In the user's language, as the scene's button in the window shows it.
+    SceneTitle = QCoreApplication::translate("TForm1", row.title);
     CurrentScene = static_cast<int>(scene);
     ShowSceneTitle();
     qCInfo(lcPlayer).noquote() << "scene" << scene << "selected:" << SceneTitle;

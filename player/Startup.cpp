@@ -57,8 +57,7 @@ void PlayerCore::FormCreate() {
         if (folders.writable.isEmpty()) {
             // Without a folder to write the scenes cannot load: said once, then the end.
             StartupFailed = true;
-            emit message(
-                QStringLiteral("\n  Error Sound Data Not Copied: %1 \n").arg(folders.error));
+            emit message(tr("\n  Error Sound Data Not Copied: %1 \n").arg(folders.error));
             Terminate();
             return;
         }
@@ -112,7 +111,7 @@ void PlayerCore::FormCreate() {
     applySwitch(*this, &PlayerCore::setMusicOn, music);
     if (Playlist.isEmpty()) {
         setDefaultMusic(true);
-        emit message(QStringLiteral("\n  Error No Music Files in PlayList ! \n"));
+        emit message(tr("\n  Error No Music Files in PlayList ! \n"));
     } else {
         MediaPlayer1->setFileName(Playlist.first());
     }
@@ -142,7 +141,7 @@ void PlayerCore::CheckDataFile(const QString& path) {
         return;
     }
     StartupFailed = true;
-    emit message(QStringLiteral("\n  Error Sound Data Not Found ! \n"));
+    emit message(tr("\n  Error Sound Data Not Found ! \n"));
     Terminate();
 }
 

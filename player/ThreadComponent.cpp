@@ -84,7 +84,7 @@ void ThreadComponent::joinFinished() {
 }
 
 void ThreadComponent::reportException(const QString& className, const QString& message) {
-    const QString text = QStringLiteral("Thread %1 raised exception class %2 with message \"%3\".")
+    const QString text = tr("Thread %1 raised exception class %2 with message \"%3\".")
                              .arg(objectName(), className, message);
     // Shown on the main thread; the worker ends meanwhile.
     mainThreadCalls_->post([text] { reportErrorText(text); });

@@ -18,7 +18,7 @@ BrowseEdit::FolderPicker& picker() {
 }
 
 QString systemPicker(QWidget* parent, const QString& startFolder) {
-    return QFileDialog::getExistingDirectory(parent, QStringLiteral("Select Folder"), startFolder);
+    return QFileDialog::getExistingDirectory(parent, BrowseEdit::tr("Select Folder"), startFolder);
 }
 
 // A small folder drawn in the skin's blue.
@@ -52,7 +52,7 @@ BrowseEdit::BrowseEdit(QWidget* parent) : QLineEdit(parent), button_(new QToolBu
     button_->setCursor(Qt::ArrowCursor);
     button_->setFocusPolicy(Qt::NoFocus);
     button_->setAutoRaise(true);
-    button_->setToolTip(QStringLiteral("Browse for a folder"));
+    button_->setToolTip(tr("Browse for a folder"));
     connect(button_, &QToolButton::clicked, this, &BrowseEdit::browse);
 }
 
