@@ -13,7 +13,7 @@ build=$(cd "${1:-$src/build}" && pwd)
 out=$(cd "${2:-$build}" && pwd)
 die() { printf 'deb.sh: %s\n' "$1" >&2; exit 1; }
 
-for item in verdanel DATA Music Help.htm icons/verdanel.svg icons/verdanel-256.png; do
+for item in verdanel DATA Music Help.htm translations/verdanel_de.qm icons/verdanel.svg icons/verdanel-256.png; do
     [[ -e $build/$item ]] || die "no $item in $build: build the program first (make program)"
 done
 version=$(sed -n 's/^project(Verdanel VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")
@@ -28,7 +28,9 @@ share=$root/usr/share
 
 install -d "$lib" "$root/usr/bin" "$share/applications" "$share/metainfo" "$share/doc/verdanel"
 install -m 755 --strip "$build/verdanel" "$lib/verdanel"
-cp -r "$build/DATA" "$build/Music" "$build/icons" "$build/Help.htm" "$lib/"
+cp -r "$build/DATA" "$build/Music" "$build/icons" "$build"/Help*.htm "$lib/"
+install -d "$lib/translations"
+cp "$build"/translations/*.qm "$lib/translations/"
 cat >"$lib/system-wide" <<'TEXT'
 This program folder is shared by every user of the machine and is never
 written. Each user's settings and private copy of the sound data are kept in
@@ -40,6 +42,14 @@ install -m 644 "$src/packaging/deb/org.verdanel.Verdanel.metainfo.xml" "$share/m
 install -m 644 "$src/packaging/deb/copyright" "$share/doc/verdanel/"
 install -d "$share/man/man1"
 gzip -9n <"$src/packaging/deb/verdanel.1" >"$share/man/man1/verdanel.1.gz"
+# In each translated language the page's NAME line (what whatis and apropos
+# show) is translated; the rest of the page is the English one.
+while read -r language name_line; do
+    [[ -n $language && $language != \#* ]] || continue
+    install -d "$share/man/$language/man1"
+    NAME_LINE=$name_line awk 'previous == ".SH NAME" { $0 = ENVIRON["NAME_LINE"] } { print; previous = $0 }' \
+        "$src/packaging/deb/verdanel.1" | gzip -9n >"$share/man/$language/man1/verdanel.1.gz"
+done <"$src/packaging/deb/verdanel.1.names"
 for png in "$build"/icons/verdanel-*.png; do
     size=${png##*-}
     size=${size%.png}

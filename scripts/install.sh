@@ -137,24 +137,22 @@ do_install() {
     for item in Music icons; do
         [[ ! -d $BUILD/$item ]] || put_tree "$BUILD/$item" "$PREFIX/$item"
     done
-    [[ ! -f $BUILD/Help.htm ]] || put_file 644 "$BUILD/Help.htm" "$PREFIX/Help.htm"
+    # The help documents (English and translated) and the translations.
+    for item in "$BUILD"/Help*.htm "$BUILD"/translations/*.qm; do
+        [[ ! -f $item ]] || put_file 644 "$item" "$PREFIX/${item#"$BUILD"/}"
+    done
 
     printf '#!/bin/sh\nexec %s "$@"\n' "$(sh_quote "$PREFIX/verdanel")" >"$tmp/verdanel"
     put_file 755 "$tmp/verdanel" "$BINDIR/verdanel"
 
-    cat >"$tmp/verdanel.desktop" <<DESKTOP
-[Desktop Entry]
-Type=Application
-Name=Verdanel
-GenericName=Nature Sound Player
-Comment=Play relaxing nature soundscapes
-Exec=$(desktop_exec "$BINDIR/verdanel")
-Icon=verdanel
-Terminal=false
-Categories=AudioVideo;Audio;Player;
-Keywords=nature;relax;sleep;ambient;sound;
-StartupWMClass=Verdanel
-DESKTOP
+    # The package's menu entry (with its translations), started by the launcher.
+    local line
+    while IFS= read -r line; do
+        if [[ $line == Exec=* ]]; then
+            line="Exec=$(desktop_exec "$BINDIR/verdanel")"
+        fi
+        printf '%s\n' "$line"
+    done <"$src/packaging/deb/verdanel.desktop" >"$tmp/verdanel.desktop"
     put_file 644 "$tmp/verdanel.desktop" "$DATADIR/applications/verdanel.desktop"
     install_icons
 

@@ -75,6 +75,12 @@ for size in 16x16 48x48 256x256 scalable; do
     ls /usr/share/icons/hicolor/$size/apps/verdanel.* >/dev/null 2>&1 || fail "no $size icon"
 done
 [[ -f /usr/share/man/man1/verdanel.1.gz ]] || fail "no manual page"
+for language in de es fr; do
+    for f in /usr/lib/verdanel/translations/verdanel_$language.qm /usr/lib/verdanel/Help.$language.htm \
+        /usr/share/man/$language/man1/verdanel.1.gz; do
+        [[ -f $f ]] || fail "no $f"
+    done
+done
 echo "ok: ${#files[@]} files, all root's and read-only to users; menu entry, icons, metainfo and manual page"
 
 # An ordinary user of the machine, and what the user's run needs, where the

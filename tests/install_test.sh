@@ -17,12 +17,14 @@ export PREFIX="$tmp/it's a \"program\" \$dir/verdanel"
 
 # A build tree in miniature: a program that shows where it runs and its arguments.
 build=$tmp/build
-mkdir -p "$build/DATA" "$build/Music/sub" "$build/tests"
+mkdir -p "$build/DATA" "$build/Music/sub" "$build/tests" "$build/translations"
 printf '#!/bin/sh\necho "ran $0 $*"\n' >"$build/verdanel"
 chmod 755 "$build/verdanel"
 echo data >"$build/DATA/A000.001"
 echo music >"$build/Music/sub/Calm.mid"
 echo help >"$build/Help.htm"
+echo Hilfe >"$build/Help.de.htm"
+echo Deutsch >"$build/translations/verdanel_de.qm"
 echo not-installed >"$build/tests/some_test"
 
 # The build's artwork: one standard size and one that is not, plus a scalable picture.
@@ -36,7 +38,8 @@ run_install() { BUILD=$build "$src/scripts/install.sh" "$@"; }
 run_install install >/dev/null
 run_install install >/dev/null
 
-for f in verdanel DATA/A000.001 Music/sub/Calm.mid Help.htm icons/logo-256.png; do
+for f in verdanel DATA/A000.001 Music/sub/Calm.mid Help.htm Help.de.htm translations/verdanel_de.qm \
+    icons/logo-256.png; do
     cmp -s "$build/$f" "$PREFIX/$f" || fail "program folder lacks $f"
 done
 [[ -x $PREFIX/verdanel ]] || fail "program not executable"
@@ -51,7 +54,9 @@ desktop=$HOME/.local/share/applications/verdanel.desktop
 desktop-file-validate "$desktop" || fail "desktop entry does not validate"
 grep -qx 'Categories=AudioVideo;Audio;Player;' "$desktop" || fail "categories"
 grep -qx 'Icon=verdanel' "$desktop" || fail "icon name"
+grep -q '^Exec=".*/\.local/bin/verdanel"$' "$desktop" || fail "Exec: $(grep ^Exec= "$desktop")"
 grep -q '^StartupWMClass=' "$desktop" || fail "StartupWMClass"
+grep -qx 'Comment\[de\]=Entspannende Naturklänge abspielen' "$desktop" || fail "no German comment"
 
 hicolor=$HOME/.local/share/icons/hicolor
 for size in 16 22 24 32 48 64 128 256; do
