@@ -34,6 +34,9 @@ wait_for() { # wait_for <seconds> <command...>: polls a readiness check
     done
 }
 
+# The program's own English texts, whatever the user's language.
+export LANG=C.UTF-8
+unset LANGUAGE LC_ALL LC_MESSAGES
 export XDG_RUNTIME_DIR=$rt
 export HOME=$rt/home
 mkdir -p "$HOME"

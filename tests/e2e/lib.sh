@@ -60,12 +60,14 @@ wait_until() {
     done
 }
 
-# A program folder of its own: the program, its data, its music, its help.
+# A program folder of its own: the program, its data, its music, its help
+# and its translations.
 make_program_folder() {
     rm -rf "$prog"
-    mkdir -p "$prog"
-    cp "$build_dir/verdanel" "$build_dir/Help.htm" "$prog/"
+    mkdir -p "$prog/translations"
+    cp "$build_dir/verdanel" "$build_dir"/Help*.htm "$prog/"
     cp -r "$build_dir/DATA" "$build_dir/Music" "$prog/"
+    cp "$build_dir"/translations/*.qm "$prog/translations/"
 }
 
 start_program() {
