@@ -1,7 +1,8 @@
 // Renders a 60 s excerpt of each scene through the program's own mixer (its capture sink, no
 // device): the base layer looping and the events fired as the scheduler fires them, with the
-// catalogue's pauses, bursts, layers, pans and layer volumes (from a fixed seed, so the excerpts
-// come out the same each time). Writes scene1.wav .. scene8.wav into the output folder, and with
+// catalogue's pauses, bursts, layers, pans and layer volumes, each play varied as the program
+// varies it (one take, its rate and level drawn), all from fixed seeds, so the excerpts come out
+// the same each time. Writes scene1.wav .. scene8.wav into the output folder, and with
 // sox a spectrogram of each (scene1.png ..).
 #include <QByteArray>
 #include <QCoreApplication>
@@ -22,6 +23,7 @@
 #include "audio/AudioOutput.h"
 #include "audio/DSound.h"
 #include "audio/WaveMixer.h"
+#include "player/EventVariation.h"
 #include "player/SceneCatalogue.h"
 
 namespace {
@@ -122,6 +124,7 @@ std::vector<float> renderScene(const SceneDefinition& scene, const QString& data
     };
     layers[0]->PlayLooped();
     Draws draws;
+    EventVariation variation(0x5eed);
     size_t lastLayer = 2;
     const size_t events = layers.size() - 1;
     while (scene.hasEvents && now < kSeconds) {
@@ -146,7 +149,8 @@ std::vector<float> renderScene(const SceneDefinition& scene, const QString& data
                 } while (k == lastLayer);
                 lastLayer = k;
             }
-            layers[k + 1]->Play();
+            const EventVariation::Draw draw = variation.next(k, layers[k + 1]->TakeCount());
+            layers[k + 1]->PlayTake(draw.take, draw.rate, draw.levelDb);
         }
     }
     renderUntil(kSeconds);

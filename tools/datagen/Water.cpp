@@ -45,7 +45,8 @@ Stereo tranquilStream(Rng& rng) {
     Stereo out(n);
 
     // The murmur under the bubbles: noise in the band of small moving water. It swells on two
-    // unrelated time scales, so no swell comes back at the same point of a minute.
+    // unrelated time scales, so no swell comes back at the same point of a minute. Loud enough
+    // that a burst of bubbles after a lull grows out of it (at most some 9 dB in 100 ms).
     Stereo murmur = stereoNoise(rng, n, 0.3);
     const LoopedDrift swell(rng, 13);
     const LoopedDrift ripple(rng, 41);
@@ -58,7 +59,7 @@ Stereo tranquilStream(Rng& rng) {
         };
     });
     normalise(murmur);
-    mix(out, murmur, -7.0);
+    mix(out, murmur, -6.0);
 
     Stereo bubbles(n);
     addBubbles(bubbles, rng, {-0.6, 450, 1100, 70, 1.0});

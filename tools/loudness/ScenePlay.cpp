@@ -8,6 +8,7 @@
 
 #include "Loudness.h"
 #include "audio/Voice.h"
+#include "player/EventVariation.h"
 
 namespace {
 
@@ -22,7 +23,6 @@ public:
         state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
         return static_cast<int>((state_ >> 33) % static_cast<std::uint64_t>(m));
     }
-    double uniform(double lo, double hi) { return lo + (hi - lo) * random(1 << 30) / (1 << 30); }
 
 private:
     std::uint64_t state_;
@@ -30,17 +30,19 @@ private:
 
 struct Play {
     std::size_t layer;  // 1..3
-    std::size_t take;
+    DataSound::Take part;
     std::size_t start, end;  // frames of the scene
     double rate;
     mixer::Gains gains;
 };
 
-// The take at `rate` times its speed, both channels.
-std::vector<Signal> resampled(const DataSound& sound, std::size_t take, double rate) {
+// The part of the sound at `rate` times its speed, both channels.
+std::vector<Signal> resampled(const DataSound& sound, DataSound::Take part, double rate) {
     std::vector<Signal> out;
     for (std::size_t c = 0; c < 2; ++c) {
-        Signal in = sound.take(take, c);
+        const Signal& whole = sound.channel[std::min(c, sound.channel.size() - 1)];
+        Signal in(whole.begin() + static_cast<std::ptrdiff_t>(part.from),
+                  whole.begin() + static_cast<std::ptrdiff_t>(part.to));
         if (rate == 1.0) {
             out.push_back(std::move(in));
             continue;
@@ -68,10 +70,10 @@ std::vector<Play> schedule(const SceneDefinition& scene,
         return plays;
     }
     Draws draws(seed);
+    EventVariation variation(static_cast<unsigned>(seed));
     const auto total = static_cast<std::size_t>(seconds * kRate);
     const auto poll = static_cast<std::size_t>(0.1 * kRate);
     const std::size_t events = layers.size() - 1;
-    std::vector<std::size_t> lastTake(layers.size(), SIZE_MAX);
     std::size_t lastLayer = 2;
     int pan = 0;
     std::size_t now = 0;
@@ -104,27 +106,30 @@ std::vector<Play> schedule(const SceneDefinition& scene,
             }
             const std::size_t layer = k + 1;
             const DataSound& sound = *layers[layer];
-            std::size_t take = 0;
-            if (sound.takes.size() > 1) {
-                do {
-                    take = static_cast<std::size_t>(
-                        draws.random(static_cast<int>(sound.takes.size())));
-                } while (take == lastTake[layer]);
+            // As the scheduler plays an event: one take drawn with its rate and level, or with
+            // variation off the whole file as it is.
+            DataSound::Take part{0, sound.frames()};
+            double rate = 1.0, levelDb = 0.0;
+            if (varied) {
+                const EventVariation::Draw draw = variation.next(k, sound.takes.size());
+                part = sound.takes[draw.take];
+                rate = draw.rate;
+                levelDb = draw.levelDb;
             }
-            lastTake[layer] = take;
-            const double rate = varied ? draws.uniform(0.94, 1.06) : 1.0;
-            const int level = varied ? static_cast<int>(std::lround(draws.uniform(-300, 300))) : 0;
             const int volume = scene.volumeLayer == static_cast<int>(layer) + 1 ? scene.volume : 0;
-            const auto length = static_cast<std::size_t>(
-                static_cast<double>(sound.takes[take].to - sound.takes[take].from) / rate);
+            const auto length =
+                static_cast<std::size_t>(static_cast<double>(part.to - part.from) / rate);
+            auto gains = mixer::gainsFor(volume, pan);
+            const auto gain = static_cast<float>(std::pow(10.0, levelDb / 20.0));
+            gains.left *= gain;
+            gains.right *= gain;
             // Play on a layer still sounding starts it again from its start.
             for (auto& p : plays) {
                 if (p.layer == layer && p.end > now) {
                     p.end = now;
                 }
             }
-            plays.push_back({layer, take, now, now + length, rate,
-                             mixer::gainsFor(std::min(0, volume + level), pan)});
+            plays.push_back({layer, part, now, now + length, rate, gains});
         }
     }
     return plays;
@@ -187,7 +192,7 @@ ScenePlay playScene(const SceneDefinition& scene, const std::vector<const DataSo
         mr = br;
         while (next < plays.size() && plays[next].start < at + n) {
             sounding[next] =
-                resampled(*layers[plays[next].layer], plays[next].take, plays[next].rate);
+                resampled(*layers[plays[next].layer], plays[next].part, plays[next].rate);
             ++next;
         }
         std::vector<Signal> el(layers.size(), Signal(n, 0.0f)), er = el;

@@ -27,7 +27,6 @@
 #include <cstdio>
 #include <map>
 #include <numeric>
-#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -44,12 +43,10 @@ namespace {
 
 using listening::Signal;
 
-// Plays are varied at run time (one take at random, rate and level varied).
-constexpr bool kVariedPlays = false;
+// Events played as the program plays them by default: each play one take at random, its rate
+// and level varied.
+constexpr bool kVariedPlays = true;
 constexpr double kSceneSeconds = 600.0;
-
-// Failures the data does not meet yet: their figures are printed, they do not count.
-const std::set<std::string> kNotYetHeld = {"Relaxed Heartbeat has a landmark"};
 
 bool ok = true;
 
@@ -57,9 +54,8 @@ void check(bool pass, const std::string& what) {
     if (pass) {
         return;
     }
-    const bool held = !kNotYetHeld.contains(what);
-    std::printf("  %s: %s\n", held ? "FAILED" : "not yet held", what.c_str());
-    ok = ok && !held;
+    std::printf("  FAILED: %s\n", what.c_str());
+    ok = false;
 }
 
 std::string fileName(const char* path) {
