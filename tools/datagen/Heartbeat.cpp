@@ -31,8 +31,8 @@ Mono heartSound(Rng& rng, double startHz, double endHz, double decay, double thu
 }  // namespace
 
 Stereo heartbeat(Rng& rng) {
-    // A resting heart at 66 a minute: a loop of 64 whole beats.
-    const int beats = 64;
+    // A resting heart at 66 a minute: a loop of 72 whole beats.
+    const int beats = 72;
     const double period = 60.0 / 66.0;
     const std::size_t n = samplesFor(beats * period);
     Stereo out(n);
@@ -51,10 +51,13 @@ Stereo heartbeat(Rng& rng) {
     for (const double d : intervals) {
         const double interval = d * beats * period / total;
         const double strength = rng.uniform(0.92, 1.0);
+        // The heart's squeeze takes about the same time at any pace; the rest between beats is
+        // what stretches and shrinks.
+        const double systole = 0.27 * rng.uniform(0.99, 1.01);
         const Mono lub = heartSound(rng, 88, 52, 0.05, 0.9);
         const Mono dub = heartSound(rng, 110, 68, 0.032, 0.6);
         addLooped(dry, samplesFor(t + 0.3), lub, strength);
-        addLooped(dry, samplesFor(t + 0.3 + 0.3 * interval), dub, 0.7 * strength);
+        addLooped(dry, samplesFor(t + 0.3 + systole), dub, 0.7 * strength);
         // The valves' snap: a short, higher knock at the start of each sound, which is what
         // carries the beat on small speakers.
         // One heart's valves sound alike from beat to beat.
@@ -62,7 +65,7 @@ Stereo heartbeat(Rng& rng) {
         addTick(snap, 0, 205.0 * rng.uniform(0.98, 1.02), 0.009, 1.0);
         addTick(snap, 0, 430.0 * rng.uniform(0.98, 1.02), 0.005, 0.6);
         addLooped(dry, samplesFor(t + 0.302), snap, 1.3 * strength);
-        addLooped(dry, samplesFor(t + 0.302 + 0.3 * interval), snap, 1.1 * strength);
+        addLooped(dry, samplesFor(t + 0.302 + systole), snap, 1.1 * strength);
         t += interval;
     }
     // Heard through the chest, not felt: the sub-bass under the body is thinned out.
