@@ -3,7 +3,7 @@
 #include "player/PlayerCore.h"
 
 void TForm1::Button1Click() {
-    Player->Button1Click();
+    Player->toggle();
 }
 
 // The scene buttons select their scene unless it is the current one.
@@ -46,11 +46,11 @@ void TForm1::Button9Click() {
 }
 
 void TForm1::TrackBar1Change() {
-    Player->TrackBar1Change(TrackBar1->value());
+    Player->setVolume(TrackBar1->value());
 }
 
 void TForm1::CheckBox1Click() {
-    Player->CheckBox1Click(CheckBox1->isChecked());
+    Player->setAutoOff(CheckBox1->isChecked());
 }
 
 void TForm1::RadioButton1Click() {

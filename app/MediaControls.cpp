@@ -13,21 +13,21 @@ std::unique_ptr<Mpris> connectMediaControls(PlayerCore& core, TForm1& window) {
     MprisHooks hooks;
     hooks.play = [&core] {
         if (!core.playing()) {
-            runHandler([&core] { core.Button1Click(); });
+            runHandler([&core] { core.toggle(); });
         }
     };
     hooks.stop = [&core] {
         if (core.playing()) {
-            runHandler([&core] { core.Button1Click(); });
+            runHandler([&core] { core.toggle(); });
         }
     };
     hooks.select = [&core](int scene) {
         if (scene != core.currentScene()) {
-            runHandler([&core, scene] { core.SelectSound(static_cast<unsigned>(scene)); });
+            runHandler([&core, scene] { core.selectScene(static_cast<unsigned>(scene)); });
         }
     };
     hooks.raise = [&window] { window.comeForward(); };
-    hooks.quit = [&core] { runHandler([&core] { core.CloseProg(); }); };
+    hooks.quit = [&core] { runHandler([&core] { core.close(); }); };
     hooks.playing = [&core] { return core.playing(); };
     hooks.scene = [&core] { return core.currentScene(); };
     hooks.title = [&core] { return core.sceneTitle(); };

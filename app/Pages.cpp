@@ -11,7 +11,7 @@
 void TForm1::Button10Click() {
     LMDNoteBook1->setCurrentWidget(LMDNoteBookPage4);
     MinButton->hide();
-    Player->Button10Click();
+    Player->openOptions();
 }
 
 void TForm1::Button11Click() {
@@ -22,7 +22,7 @@ void TForm1::Button11Click() {
 }
 
 void TForm1::LMDMMButton1Click() {
-    Player->LMDMMButton1Click();
+    Player->confirmOptions();
     LMDNoteBook1->setCurrentWidget(LMDNoteBookPage1);
     MinButton->show();
     CloseButton->show();

@@ -32,7 +32,7 @@ TForm1::TForm1(PlayerCore& core, QWidget* parent) : QWidget(parent), Player(&cor
     setUpKeysAndNames();
     abfTrayIcon1->setVisible(true);
     Button11->setText(tr("About"));
-    runHandler([this] { Player->FormCreate(); });
+    runHandler([this] { Player->startUp(); });
 }
 
 void TForm1::connectHandlers() {
@@ -137,11 +137,11 @@ void TForm1::showOptions() {
 }
 
 void TForm1::SelectSound(unsigned scene) {
-    Player->SelectSound(scene);
+    Player->selectScene(scene);
 }
 
 void TForm1::CloseProg() {
-    Player->CloseProg();
+    Player->close();
 }
 
 void TForm1::closeUnattended() {

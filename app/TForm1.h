@@ -23,7 +23,7 @@ class TForm1 : public QWidget, private Ui::TForm1 {
 
 public:
     // Shows `core`, which must outlive the window, and runs its start-up
-    // (FormCreate) once the window follows it.
+    // (startUp) once the window follows it.
     explicit TForm1(PlayerCore& core, QWidget* parent = nullptr);
 
     PlayerCore& core() { return *Player; }

@@ -62,19 +62,19 @@ void TForm1::abfTrayIcon1DblClick() {
 }
 
 void TForm1::StartClick() {
-    Player->StartClick();
+    Player->play();
 }
 
 void TForm1::StopClick() {
-    Player->StopClick();
+    Player->stop();
 }
 
 void TForm1::MusicOnClick() {
-    Player->MusicOnClick();
+    Player->turnMusicOn();
 }
 
 void TForm1::MusicOff1Click() {
-    Player->MusicOff1Click();
+    Player->turnMusicOff();
 }
 
 void TForm1::CloseClick() {

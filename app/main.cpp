@@ -67,7 +67,7 @@ int main(int argc, char* argv[]) {
     if (player.isTerminated()) {
         return 0;
     }
-    // A signal or the end of the desktop session closes through CloseProg as
+    // A signal or the end of the desktop session closes through the core's close as
     // well, but does not wait on a write that fails.
     app->closeOnSignals([&form] { form.closeUnattended(); });
     QObject::connect(app.get(), &QGuiApplication::commitDataRequest, &form,

@@ -31,7 +31,7 @@ void PlayerCore::ResetAutoOffChoices() {
     emit optionsChanged();
 }
 
-void PlayerCore::CheckBox1Click(bool on) {
+void PlayerCore::setAutoOff(bool on) {
     autoOffOn_ = on;
     if (on) {
         EnableAutoOffChoices();
@@ -49,6 +49,19 @@ void PlayerCore::chooseAutoOff(int choice) {
     ArmAutoOff();
 }
 
+// A scene's start arms the countdown afresh while the switch is on.
+void PlayerCore::autoOffSceneStarted() {
+    if (autoOffOn_) {
+        ArmAutoOff();
+    }
+}
+
+// Nothing counts while no scene plays.
+void PlayerCore::autoOffSceneStopped() {
+    Timer2->stop();
+    updateAutoOffFade();
+}
+
 void PlayerCore::Timer2Timer() {
     if (!AutoOffArmed) {
         return;
@@ -57,9 +70,7 @@ void PlayerCore::Timer2Timer() {
         ++AutoOffElapsed;
     }
     if (AutoOffElapsed >= AutoOffLimit && ScenePlaying) {
-        StopMusic();
-        StopScene();
-        setPlaying(false);
+        stopPlayback();
         autoOffOn_ = false;
         ResetAutoOffChoices();
     }

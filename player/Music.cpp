@@ -118,10 +118,10 @@ void PlayerCore::setMusicOn(bool on) {
     }
     musicOn_ = on;
     emit musicOnChanged(on);
-    CheckBox2Change();
+    applyMusicOn();
 }
 
-void PlayerCore::CheckBox2Change() {
+void PlayerCore::applyMusicOn() {
     if (Playlist.isEmpty()) {
         if (musicOn_) {
             emit message(tr("\n  No Music Files in PlayList ! \n"));
@@ -137,14 +137,14 @@ void PlayerCore::CheckBox2Change() {
     }
 }
 
-void PlayerCore::MusicOnClick() {
+void PlayerCore::turnMusicOn() {
     setMusicOn(true);
     if (playing_) {
         PlayMusic();
     }
 }
 
-void PlayerCore::MusicOff1Click() {
+void PlayerCore::turnMusicOff() {
     setMusicOn(false);
     StopMusic();
 }
@@ -157,11 +157,11 @@ void PlayerCore::setAutoPlay(bool on) {
 }
 
 void PlayerCore::setDefaultMusic(bool on) {
-    setSwitch(defaultMusic_, on, &PlayerCore::CheckBox4Change);
+    setSwitch(defaultMusic_, on, &PlayerCore::musicSourcesChanged);
 }
 
 void PlayerCore::setCustomMusic(bool on) {
-    setSwitch(customMusic_, on, &PlayerCore::CheckBox5Change);
+    setSwitch(customMusic_, on, &PlayerCore::musicSourcesChanged);
 }
 
 void PlayerCore::setCustomFolder(const QString& folder) {
@@ -170,22 +170,16 @@ void PlayerCore::setCustomFolder(const QString& folder) {
     }
     customFolder_ = folder;
     emit optionsChanged();
-    PathEditChange();
+    customFolderChanged();
 }
 
-void PlayerCore::CheckBox4Change() {
+void PlayerCore::musicSourcesChanged() {
     if (OptionsOpen) {
         rescan();
     }
 }
 
-void PlayerCore::CheckBox5Change() {
-    if (OptionsOpen) {
-        rescan();
-    }
-}
-
-void PlayerCore::PathEditChange() {
+void PlayerCore::customFolderChanged() {
     if (!OptionsOpen) {
         return;
     }

@@ -54,6 +54,11 @@ PlayerCore::PlayerCore(QString programDir, QObject* parent)
             handled(this, &PlayerCore::MediaPlayer1Notify));
     connect(Timer1, &QTimer::timeout, this, handled(this, &PlayerCore::Timer1Timer));
     connect(Timer2, &QTimer::timeout, this, handled(this, &PlayerCore::Timer2Timer));
+    // The auto-off follows the scenes as they start and stop, at once.
+    connect(this, &PlayerCore::sceneStarted, this, &PlayerCore::autoOffSceneStarted,
+            Qt::DirectConnection);
+    connect(this, &PlayerCore::sceneStopped, this, &PlayerCore::autoOffSceneStopped,
+            Qt::DirectConnection);
 }
 
 PlayerCore::~PlayerCore() {

@@ -25,79 +25,86 @@ class TssVolumeController;
 // The player without a window: the scenes, the scene scheduler, the auto-off
 // timer, the background music, the system volume and the settings. It owns
 // the non-visual components and tells the world what changed through its
-// signals; the window, the tray and the media controls drive it through the
-// handlers below, which keep the names of the window's controls whose logic
-// they hold. Main thread only, apart from the scene worker's run.
+// signals; the window, the tray, the media controls and the tools drive it
+// through the steps below, named for what they do (the window's handlers,
+// which keep the names of its controls, call them). Main thread only, apart
+// from the scene worker's run.
 class PlayerCore : public QObject {
     Q_OBJECT
 
 public:
     // `programDir` as for the window (TForm1.h). The components are made here;
-    // nothing is read or played before FormCreate.
+    // nothing is read or played before startUp.
     explicit PlayerCore(QString programDir = {}, QObject* parent = nullptr);
     ~PlayerCore() override;
 
     // Seconds of the scene scheduler, shortened in tests; read when a scene starts.
     void setSecondLength(std::chrono::microseconds length) { SecondLength = length; }
 
-    // Start-up, settings and shutdown
-    void FormCreate();
-    void CloseProg();
+    // Start-up and close
+    // Reads the settings, checks the data files, builds the playlist and
+    // selects the stored scene; with auto-play the window goes into the tray
+    // and playback starts. A missing data file or folder is said once and ends
+    // the application.
+    void startUp();
+    // Stops the music and the scene (a stop that fails is reported once and
+    // the close goes on), writes the scene, the volumes and the music switch,
+    // gives the system volume back and ends the application. A failed
+    // settings write throws, with the application not told to end.
+    void close();
     // The end that no one is there to answer (a signal at logout or shutdown,
-    // the end of the session): CloseProg, and where a settings write fails,
+    // the end of the session): close, and where a settings write fails,
     // the system volume given back all the same and the application told to
     // end with status 1. Returns the failure's text, empty when all was written.
     QString closeUnattended();
-    void CheckDataFile(const QString& path);
 
     // Scenes and the volume
-    void SelectSound(unsigned scene);
-    void TrackBar1Change(int volume);
-    void ClearBuffers();
-    void ShowSceneTitle();
-    void RestoreWaveHeader(const QString& path);
-    void ScrambleWaveHeader(const QString& path);
+    // Makes `scene` (1..8) current: the old scene's volume kept, the new one's
+    // set, its title shown and its layers loaded; a playing scene goes on with
+    // it. A failed load throws, with what played stopped.
+    void selectScene(unsigned scene);
+    // The scene's volume, held within MinVolume..MaxVolume; only a change
+    // sets the system volume.
+    void setVolume(int volume);
 
-    // Scene playback; Button1Click is the play button, StartClick and
-    // StopClick the tray's Start and Stop.
-    void StartScene();
-    void StopScene();
-    void abfThreadComponent1Execute(const std::shared_ptr<WorkerRun>& run);
-    void Timer1Timer();
-    void Button1Click();
-    void StartClick();
-    void StopClick();
+    // Playback
+    // Starts the scene and the music when stopped, stops both when playing.
+    void toggle();
+    // Starts the music and the scene, the scene again when already playing.
+    void play();
+    // Stops the music and the scene.
+    void stop();
 
     // Auto-off: the switch (a user's click only) and the four durations.
-    void ArmAutoOff();
-    void EnableAutoOffChoices();
-    void ResetAutoOffChoices();
-    void CheckBox1Click(bool on);
-    void chooseAutoOff(int choice);  // 1..4: 15 min, 30 min, 1 hour, 2 hours
-    void Timer2Timer();
+    // On enables the four durations; off clears the choice and the countdown.
+    void setAutoOff(bool on);
+    // 1..4: 15 min, 30 min, 1 hour, 2 hours; the countdown starts again.
+    void chooseAutoOff(int choice);
 
     // Background music. The switches run their change logic on every change
     // of state, as a check box's change event does.
-    void BuildPlaylist();
-    void ShufflePlaylist(QStringList& list);
-    void PlayMusic();
-    void StopMusic();
-    void MediaPlayer1Notify();
-    void setMusicOn(bool on);  // CheckBox2
-    void CheckBox2Change();
-    void MusicOnClick();
-    void MusicOff1Click();
-    void setAutoPlay(bool on);                    // CheckBox3
-    void setDefaultMusic(bool on);                // CheckBox4
-    void setCustomMusic(bool on);                 // CheckBox5
-    void setCustomFolder(const QString& folder);  // PathEdit
-    void CheckBox4Change();
-    void CheckBox5Change();
-    void PathEditChange();
+    // On plays the music along a playing scene, off stops it; with an empty
+    // playlist the switch goes back off (with a message if it was turned on).
+    void setMusicOn(bool on);
+    // The music switched on, and playing along a playing scene.
+    void turnMusicOn();
+    // The music switched off and stopped.
+    void turnMusicOff();
+    // Playback starts with the program (written when the options are confirmed).
+    void setAutoPlay(bool on);
+    // The default and the custom music folder as sources of the playlist, and
+    // the custom folder itself: while the options are open a change rescans
+    // the playlist (the folder's only while custom music is on) and restarts
+    // music that played at its new first entry.
+    void setDefaultMusic(bool on);
+    void setCustomMusic(bool on);
+    void setCustomFolder(const QString& folder);
 
-    // The options page opened, and confirmed.
-    void Button10Click();
-    void LMDMMButton1Click();
+    // The options page opened: changes of the music sources take effect from now on.
+    void openOptions();
+    // The options confirmed: with an empty playlist the default folder is
+    // taken, and the music switched off if still empty; the options written.
+    void confirmOptions();
 
     // What the window shows
     bool playing() const { return playing_; }  // the play button says "Stop"
@@ -152,6 +159,10 @@ signals:
     void message(const QString& text);
     // Auto-play at start: the window goes into the tray before the scene starts.
     void minimizeRequested();
+    // A scene started or stopped playing: the core's own, so that the
+    // scheduler does not call the auto-off that follows it.
+    void sceneStarted(QPrivateSignal);
+    void sceneStopped(QPrivateSignal);
 
 private:
     // Tests and the measuring tools reach the components through it.
@@ -163,6 +174,60 @@ private:
         unsigned id = 0;
     };
 
+    // Start-up: a data file that is missing is said once and ends the application.
+    void checkDataFile(const QString& path);
+
+    // Scenes
+    // The loaded layers silent and centred, and the events not panned.
+    void ClearBuffers();
+    // Tells the current scene and its title (sceneChanged).
+    void ShowSceneTitle();
+    // A data file's header made readable before loading, and scrambled after.
+    void RestoreWaveHeader(const QString& path);
+    void ScrambleWaveHeader(const QString& path);
+
+    // The scene scheduler; the auto-off follows it through sceneStarted and
+    // sceneStopped.
+    // Starts the current scene: its base loop, and the worker for its events.
+    void StartScene();
+    // Stops the worker and every layer of the current scene.
+    void StopScene();
+    // The scene worker's run: waits the pauses and fires the event sounds.
+    void abfThreadComponent1Execute(const std::shared_ptr<WorkerRun>& run);
+    // Timer1's tick: the worker's pause is over.
+    void Timer1Timer();
+
+    // The auto-off
+    // Starts the countdown afresh for the chosen duration; none without a choice.
+    void ArmAutoOff();
+    // The four durations enabled; cleared and disabled.
+    void EnableAutoOffChoices();
+    void ResetAutoOffChoices();
+    // A scene's start arms the countdown while the switch is on; its stop stops it.
+    void autoOffSceneStarted();
+    void autoOffSceneStopped();
+    // Timer2's tick: a second of playing counted, playback ended at the limit.
+    void Timer2Timer();
+
+    // The music
+    // The playlist from the chosen folders, shuffled.
+    void BuildPlaylist();
+    void ShufflePlaylist(QStringList& list);
+    // Plays the current piece, if the music is on and not already playing.
+    void PlayMusic();
+    // Stops the piece that plays, if any.
+    void StopMusic();
+    // The media player's notice that a piece ended or stopped: the next one
+    // plays, the playlist shuffled again after its last.
+    void MediaPlayer1Notify();
+    // The change logic of the music switch, of the sources and of the custom folder.
+    void applyMusicOn();
+    void musicSourcesChanged();
+    void customFolderChanged();
+
+    // The music, then the scene, then the play button: the auto-off's end.
+    void stopPlayback();
+    // The play button's caption, "Start" or "Stop" (playingChanged).
     void setPlaying(bool playing);
     // A switch set in code runs its change logic, as a check box's change event does.
     void setSwitch(bool& value, bool on, void (PlayerCore::*change)());
@@ -198,7 +263,7 @@ private:
     ThreadComponent* abfThreadComponent1 = nullptr;
     IniFile LMDIniCtrl1;
 
-    // Player state, first set by FormCreate
+    // Player state, first set by startUp
     QString ProgramDir;                   // the data files and the settings
     QString InstallDir;                   // the default music, the help document, the icons
     std::array<QString, 2> MusicFolders;  // [0] the default folder, [1] the custom one

@@ -4,7 +4,8 @@
 
 // For tests and the measuring tools, not for the program: the core's
 // components, to watch what they play or to hold a layer to measure it; the
-// scheduler's Timer1, whose time a test controls; and the playlist position,
+// scheduler's Timer1, whose time a test controls; the auto-off's tick and the
+// media player's notice, run at a test's moment; and the playlist position,
 // set to reach the end of a long list without playing it through.
 class PlayerCoreSeam {
 public:
@@ -22,6 +23,10 @@ public:
 
     void setPlaylistIndex(int index) { core_.PlaylistIndex = index; }
     void setForceAdvance(bool on) { core_.ForceAdvance = on; }
+    // One second of the auto-off's countdown (Timer2's tick).
+    void Timer2Timer() { core_.Timer2Timer(); }
+    // A piece ended or stopped, as the media player reports it.
+    void MediaPlayer1Notify() { core_.MediaPlayer1Notify(); }
 
     TSoundBuffer* const SoundBuffer1;
     TSoundBuffer* const SoundBuffer2;

@@ -10,13 +10,13 @@
 #include "player/WaveHeader.h"
 #include "volume/SSVolumeController.h"
 
-void PlayerCore::SelectSound(unsigned scene) {
+void PlayerCore::selectScene(unsigned scene) {
     const bool wasPlaying = playing_;
     if (wasPlaying) {
         StopScene();
     }
     SceneVolumes[CurrentScene] = volume_;
-    TrackBar1Change(SceneVolumes[scene]);
+    setVolume(SceneVolumes[scene]);
     ssVolumeController1->setVolume(volume_);
 
     const SceneDefinition& row = SceneCatalogue[scene - 1];
@@ -69,7 +69,7 @@ void PlayerCore::SelectSound(unsigned scene) {
 
 // The volume slider: its range holds the value, and only a change sets the
 // system volume.
-void PlayerCore::TrackBar1Change(int volume) {
+void PlayerCore::setVolume(int volume) {
     volume = std::clamp(volume, MinVolume, MaxVolume);
     if (volume == volume_) {
         return;

@@ -8,9 +8,7 @@
 void PlayerCore::StartScene() {
     qCInfo(lcPlayer) << "scene" << CurrentScene.load() << "starts";
     ScenePlaying = true;
-    if (autoOffOn_) {
-        ArmAutoOff();
-    }
+    emit sceneStarted(QPrivateSignal());
     if (CurrentScene != 8) {
         abfThreadComponent1->Start(SecondLength);
     } else {
@@ -31,9 +29,8 @@ void PlayerCore::StopScene() {
         SoundBuffer3->Stop();
         SoundBuffer4->Stop();
     }
-    Timer2->stop();
     PanEvents = false;
-    updateAutoOffFade();
+    emit sceneStopped(QPrivateSignal());
     qCInfo(lcPlayer) << "scene" << scene << "stopped";
 }
 
@@ -137,29 +134,4 @@ void PlayerCore::Timer1Timer() {
     if (const auto run = Timer1Pause.run.lock()) {
         run->elapse(Timer1Pause.id);
     }
-}
-
-void PlayerCore::Button1Click() {
-    if (!playing_) {
-        setPlaying(true);
-        ForceAdvance = customMusic_;
-        StartScene();
-        PlayMusic();
-    } else {
-        setPlaying(false);
-        StopScene();
-        StopMusic();
-    }
-}
-
-void PlayerCore::StartClick() {
-    setPlaying(true);
-    PlayMusic();
-    StartScene();
-}
-
-void PlayerCore::StopClick() {
-    setPlaying(false);
-    StopMusic();
-    StopScene();
 }

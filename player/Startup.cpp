@@ -43,7 +43,7 @@ int readNumber(const IniValues& stored, const QString& key, int defaultValue) {
 
 }  // namespace
 
-void PlayerCore::FormCreate() {
+void PlayerCore::startUp() {
     OptionsOpen = false;
     Playlist.clear();
     if (ProgramDir.isEmpty()) {
@@ -101,7 +101,7 @@ void PlayerCore::FormCreate() {
 
     for (std::size_t i = 0; i < DataFileNames.size(); ++i) {
         DataFilePaths[i] = ProgramDir + QString::fromUtf8(DataFileNames[i]);
-        CheckDataFile(DataFilePaths[i]);
+        checkDataFile(DataFilePaths[i]);
     }
     if (StartupFailed) {
         return;
@@ -123,8 +123,8 @@ void PlayerCore::FormCreate() {
     autoOffOn_ = false;
     ResetAutoOffChoices();
     setPlaying(false);
-    TrackBar1Change(SceneVolumes[CurrentScene]);
-    SelectSound(static_cast<unsigned>(CurrentScene.load()));
+    setVolume(SceneVolumes[CurrentScene]);
+    selectScene(static_cast<unsigned>(CurrentScene.load()));
     StartedHidden = false;
 
     if (autoPlay_) {
@@ -136,7 +136,7 @@ void PlayerCore::FormCreate() {
     }
 }
 
-void PlayerCore::CheckDataFile(const QString& path) {
+void PlayerCore::checkDataFile(const QString& path) {
     if (QFileInfo(path).isFile() || StartupFailed) {
         return;
     }
@@ -145,7 +145,7 @@ void PlayerCore::CheckDataFile(const QString& path) {
     Terminate();
 }
 
-void PlayerCore::CloseProg() {
+void PlayerCore::close() {
     // A piece or a layer that cannot stop (damaged data) must not keep the
     // program open: its error is reported once and the close goes on.
     bool stopFailed = false;
@@ -173,7 +173,7 @@ void PlayerCore::CloseProg() {
 
 QString PlayerCore::closeUnattended() {
     try {
-        CloseProg();
+        close();
         return {};
     } catch (const std::exception& e) {
         // A logout must not wait on a disk without room: the settings file
@@ -187,7 +187,7 @@ QString PlayerCore::closeUnattended() {
 
 // The options page's confirmation: the music switches are made sound and the
 // options written.
-void PlayerCore::LMDMMButton1Click() {
+void PlayerCore::confirmOptions() {
     if (Playlist.isEmpty()) {
         setDefaultMusic(true);
     }
@@ -205,6 +205,6 @@ void PlayerCore::LMDMMButton1Click() {
     OptionsOpen = false;
 }
 
-void PlayerCore::Button10Click() {
+void PlayerCore::openOptions() {
     OptionsOpen = true;
 }

@@ -42,7 +42,7 @@ protected:
         core = std::make_unique<PlayerCore>(programDir);
         QObject::connect(core.get(), &PlayerCore::message,
                          [this](const QString& text) { messages << text; });
-        core->FormCreate();
+        core->startUp();
     }
     PlayerCoreSeam seam() const { return PlayerCoreSeam(*core); }
 

@@ -19,6 +19,7 @@
 #include "audio/WaveMixer.h"
 #include "core/SystemMessage.h"
 #include "player/AutoOffFade.h"
+#include "player/PlayerCoreSeam.h"
 #include "volume/SSVolumeController.h"
 
 namespace {
@@ -53,7 +54,7 @@ protected:
 
     void tick(int times) {
         for (int i = 0; i < times; ++i) {
-            form->core().Timer2Timer();
+            PlayerCoreSeam(form->core()).Timer2Timer();
         }
     }
 
@@ -114,7 +115,7 @@ TEST_F(AutoOffFadeForm, UserActionDuringTheFadeRestoresTheLevelAtOnce) {
             control<QCheckBox>(*form, "CheckBox1")->click();
         }
         control<QRadioButton>(*form, "RadioButton1")->setChecked(true);
-        form->core().ArmAutoOff();
+        form->core().chooseAutoOff(1);  // the countdown afresh
         tick(Limit - 10);
         ASSERT_LT(level(), full * 0.2);
 

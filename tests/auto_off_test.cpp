@@ -20,7 +20,7 @@ protected:
     void SetUp() override {
         setSystemMessageHandler([](const QString&, const QString&, MessageIcon) {});
         core = std::make_unique<PlayerCore>(folder.path());
-        core->FormCreate();
+        core->startUp();
     }
     void TearDown() override {
         core.reset();
@@ -29,11 +29,11 @@ protected:
 
     void ticks(int n) {
         for (int i = 0; i < n; ++i) {
-            core->Timer2Timer();
+            seam().Timer2Timer();
         }
     }
     // The user's click on the auto-off switch.
-    void clickSwitch() { core->CheckBox1Click(!core->autoOffOn()); }
+    void clickSwitch() { core->setAutoOff(!core->autoOffOn()); }
     bool playing() const { return core->playing(); }
     PlayerCoreSeam seam() const { return PlayerCoreSeam(*core); }
     void expectOff() const {
@@ -104,7 +104,7 @@ TEST_F(AutoOff, FifteenMinutesExpireOnThe900thCountedTick) {
     ticks(5);  // nothing plays: nothing counts
     EXPECT_EQ(core->autoOffElapsed(), 0);
 
-    core->Button1Click();
+    core->toggle();
     ticks(899);
     EXPECT_TRUE(playing());
     EXPECT_EQ(core->autoOffElapsed(), 899);
@@ -119,20 +119,20 @@ TEST_F(AutoOff, FifteenMinutesExpireOnThe900thCountedTick) {
 TEST_F(AutoOff, EveryStartAndSceneSwitchRestartsTheCount) {
     clickSwitch();
     core->chooseAutoOff(2);
-    core->Button1Click();
+    core->toggle();
     ticks(600);
-    core->Button1Click();  // stop: the count stays, nothing counts
+    core->toggle();  // stop: the count stays, nothing counts
     EXPECT_FALSE(seam().Timer2->isActive());
     EXPECT_EQ(core->autoOffElapsed(), 600);
-    core->Button1Click();
+    core->toggle();
     EXPECT_EQ(core->autoOffElapsed(), 0);
     EXPECT_TRUE(seam().Timer2->isActive());
     ticks(1000);
-    core->SelectSound(2);  // scene switch while playing
+    core->selectScene(2);  // scene switch while playing
     EXPECT_TRUE(playing());
     EXPECT_EQ(core->autoOffElapsed(), 0);
     ticks(1000);
-    core->StartClick();  // tray "Start" while playing
+    core->play();  // tray "Start" while playing
     EXPECT_EQ(core->autoOffElapsed(), 0);
     ticks(1799);
     EXPECT_TRUE(playing());
@@ -143,7 +143,7 @@ TEST_F(AutoOff, EveryStartAndSceneSwitchRestartsTheCount) {
 TEST_F(AutoOff, ChoosingAnotherDurationRestartsWithItsLimit) {
     clickSwitch();
     core->chooseAutoOff(1);
-    core->Button1Click();
+    core->toggle();
     ticks(800);
     core->chooseAutoOff(4);
     EXPECT_EQ(core->autoOffChoice(), 4);
@@ -158,7 +158,7 @@ TEST_F(AutoOff, ChoosingAnotherDurationRestartsWithItsLimit) {
 TEST_F(AutoOff, UncheckingEnableCancelsAndPlaybackGoesOn) {
     clickSwitch();
     core->chooseAutoOff(3);
-    core->Button1Click();
+    core->toggle();
     ticks(100);
     clickSwitch();
     expectOff();
@@ -166,14 +166,14 @@ TEST_F(AutoOff, UncheckingEnableCancelsAndPlaybackGoesOn) {
     EXPECT_FALSE(seam().Timer2->isActive());
     ticks(5000);
     EXPECT_TRUE(playing());
-    core->Button1Click();
+    core->toggle();
 }
 
 TEST_F(AutoOff, SceneEightIsCountedLikeEveryOther) {
-    core->SelectSound(8);
+    core->selectScene(8);
     clickSwitch();
     core->chooseAutoOff(1);
-    core->Button1Click();
+    core->toggle();
     ticks(900);
     EXPECT_FALSE(playing());
     expectOff();
@@ -189,7 +189,7 @@ TEST_F(AutoOffWindow, TheControlsShowTheCountdownAndItsEnd) {
     form->Button1Click();
     EXPECT_TRUE(playing());
     for (int i = 0; i < 900; ++i) {
-        form->core().Timer2Timer();
+        PlayerCoreSeam(form->core()).Timer2Timer();
     }
     EXPECT_FALSE(playing());
     expectOff();

@@ -130,7 +130,7 @@ protected:
         core = std::make_unique<PlayerCore>(folder.path());
         QObject::connect(core.get(), &PlayerCore::message,
                          [this](const QString& text) { messages << text; });
-        core->FormCreate();
+        core->startUp();
         follow(*core);
     }
     void writeSettings(const QByteArray& ini) {
@@ -216,7 +216,7 @@ TEST_F(Music, RescansFollowTheIncludeSwitchesAndThePathOnlyWhileTheOptionsAreOpe
     player->setCustomFolder(folder.file("custom"));
     EXPECT_EQ(player->playlist().size(), 2);
 
-    player->Button10Click();
+    player->openOptions();
     player->setCustomFolder(folder.file("custom/"));  // custom included: rescans
     QStringList sorted = player->playlist();
     sorted.sort();
@@ -248,14 +248,14 @@ TEST_F(Music, EachFileIsHeardInPlaylistOrderAndTheLastOneReshuffles) {
         return file.endsWith(".wav") ? 'W' : file.endsWith(".mp3") ? 'M' : 'I';
     };
 
-    player->Button1Click();
+    player->toggle();
     QStringList order = player->playlist();
     listenUntil([&] { return notices == 3; });
     // After the last entry, index 0 of the list as shuffled anew.
     EXPECT_EQ(player->playlistIndex(), 0);
     EXPECT_EQ(seam().MediaPlayer1->FileName(), player->playlist().first());
     listenUntil([&] { return notices == 4; });
-    player->Button1Click();
+    player->toggle();
     EXPECT_FALSE(musicPlays());
     EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
 
@@ -273,11 +273,11 @@ TEST_F(Music, TheLastEntryReshufflesTheWholeList) {
         wav(music(QStringLiteral("t%1.wav").arg(i, 2, 10, QLatin1Char('0'))), 0.05);
     }
     startCore();
-    player->Button1Click();
+    player->toggle();
     const QStringList before = player->playlist();
     seam().setPlaylistIndex(11);
     seam().setForceAdvance(true);
-    player->MediaPlayer1Notify();
+    seam().MediaPlayer1Notify();
     EXPECT_EQ(player->playlistIndex(), 0);
     EXPECT_EQ(seam().MediaPlayer1->FileName(), player->playlist().first());
     EXPECT_NE(player->playlist(), before);  // one chance in 479001600 of the same order
@@ -292,7 +292,7 @@ TEST_F(Music, AFileThatFailsToOpenShowsItsErrorAndLeavesTheMusicOff) {
     wav(music("a.wav"), 0.4);
     mediatest::writeFile(music("b.mp3"), "not music at all");
     startCore();
-    player->Button1Click();
+    player->toggle();
     listenUntil([&] { return notices == 1; });
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains(music("b.mp3"))) << errors[0].toStdString();
@@ -303,8 +303,8 @@ TEST_F(Music, AFileThatFailsToOpenShowsItsErrorAndLeavesTheMusicOff) {
 
     // The next start tries the same file; the tray's Start has not started
     // the scene yet when it fails.
-    runHandler([&] { player->StopClick(); });
-    runHandler([&] { player->StartClick(); });
+    runHandler([&] { player->stop(); });
+    runHandler([&] { player->play(); });
     EXPECT_EQ(errors.size(), 2);
     EXPECT_FALSE(player->musicPlaying());
     EXPECT_FALSE(scenePlays());
@@ -338,7 +338,7 @@ TEST_F(Music, PiecesThatEndAtOnceAdvanceOnceAndAPlaylistOfOnlySuchStops) {
         errors.clear();
         notices = 0;
         startCore();
-        player->Button1Click();
+        player->toggle();
         if (c.notices == 0) {
             listenUntil([&] { return notices >= 8; });
             EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
@@ -356,7 +356,7 @@ TEST_F(Music, PiecesThatEndAtOnceAdvanceOnceAndAPlaylistOfOnlySuchStops) {
             EXPECT_TRUE(errors[0].contains("holds no sound")) << errors[0].toStdString();
             EXPECT_TRUE(scenePlays());
         }
-        player->Button1Click();
+        player->toggle();
         closePlayer();
     }
 }
@@ -370,13 +370,13 @@ TEST_F(Music, StartsAndStopsWithTheSceneAndTheAutoOffTimer) {
         bool playing;
     };
     const Step steps[] = {
-        {"Start", [&] { player->Button1Click(); }, true},
-        {"Stop", [&] { player->Button1Click(); }, false},
-        {"tray Start", [&] { player->StartClick(); }, true},
-        {"tray Stop", [&] { player->StopClick(); }, false},
-        {"Start again", [&] { player->Button1Click(); }, true},
-        {"tray Music Off", [&] { player->MusicOff1Click(); }, false},
-        {"tray Music On", [&] { player->MusicOnClick(); }, true},
+        {"Start", [&] { player->toggle(); }, true},
+        {"Stop", [&] { player->toggle(); }, false},
+        {"tray Start", [&] { player->play(); }, true},
+        {"tray Stop", [&] { player->stop(); }, false},
+        {"Start again", [&] { player->toggle(); }, true},
+        {"tray Music Off", [&] { player->turnMusicOff(); }, false},
+        {"tray Music On", [&] { player->turnMusicOn(); }, true},
         {"Enable off", [&] { player->setMusicOn(false); }, false},
         {"Enable on", [&] { player->setMusicOn(true); }, true},
     };
@@ -388,15 +388,15 @@ TEST_F(Music, StartsAndStopsWithTheSceneAndTheAutoOffTimer) {
     }
     EXPECT_TRUE(scenePlays());
 
-    player->Button1Click();
-    player->CheckBox1Click(true);
+    player->toggle();
+    player->setAutoOff(true);
     player->chooseAutoOff(1);
-    player->Button1Click();
+    player->toggle();
     for (int i = 0; i < 899; ++i) {
-        player->Timer2Timer();
+        seam().Timer2Timer();
     }
     EXPECT_TRUE(musicPlays());
-    player->Timer2Timer();
+    seam().Timer2Timer();
     EXPECT_FALSE(player->musicPlaying());
     EXPECT_FALSE(scenePlays());
     EXPECT_EQ(seam().MediaPlayer1->Mode(), TMPModes::mpNotReady);
@@ -408,10 +408,10 @@ TEST_F(Music, EnableWhileIdleStartsNothingUntilTheNextStart) {
     startCore("[sys]\nMusic=Off\n");
     player->setMusicOn(true);
     EXPECT_TRUE(player->musicOn());
-    player->MusicOnClick();
+    player->turnMusicOn();
     EXPECT_FALSE(player->musicPlaying());
     EXPECT_EQ(seam().MediaPlayer1->Mode(), TMPModes::mpNotReady);
-    player->Button1Click();
+    player->toggle();
     EXPECT_TRUE(musicPlays());
 }
 
@@ -423,22 +423,22 @@ TEST_F(Music, ALateNoticeOfAStoppedPlayDoesNotAdvance) {
     startCore("[sys]\nDefaultMusic=Off\nCustomMusic=On\nMusicPath=" +
               folder.file("custom").toUtf8() + "\n");
     const QString first = player->playlist().first();
-    player->Button1Click();
+    player->toggle();
     EXPECT_TRUE(player->forceAdvance());
-    player->Button1Click();
+    player->toggle();
     deliverNotices(1);
     EXPECT_FALSE(player->musicPlaying());
     EXPECT_EQ(player->playlistIndex(), 0);
     EXPECT_EQ(seam().MediaPlayer1->FileName(), first);
     // Nor does the notice of a play that ended just before the stop.
-    player->MediaPlayer1Notify();
+    seam().MediaPlayer1Notify();
     EXPECT_FALSE(player->musicPlaying());
     EXPECT_EQ(player->playlistIndex(), 0);
 
     // A keystroke in the path while music plays restarts it at the new entry 0,
     // and stays there when the cut play's notice comes in.
-    player->Button10Click();
-    player->Button1Click();
+    player->openOptions();
+    player->toggle();
     player->setCustomFolder(folder.file("custom/"));
     const QString entry0 = player->playlist().first();
     deliverNotices(2);
@@ -459,12 +459,12 @@ TEST_F(Music, OptionsOkStoresTheOptionsAndKeepsTheStoredPathWhenTheFieldIsEmpty)
               folder.file("custom").toUtf8() + "\n");
     ASSERT_EQ(player->playlist().size(), 1);
     EXPECT_TRUE(player->musicOn());
-    player->Button10Click();
+    player->openOptions();
     player->setAutoPlay(true);
     player->setCustomFolder(QString());  // rescans: nothing left
     ASSERT_TRUE(player->playlist().isEmpty());
 
-    player->LMDMMButton1Click();
+    player->confirmOptions();
     // OK included the default folder, found it empty too, and switched the music off.
     EXPECT_TRUE(player->defaultMusic());
     EXPECT_FALSE(player->musicOn());
@@ -480,9 +480,9 @@ TEST_F(Music, OptionsOkStoresTheOptionsAndKeepsTheStoredPathWhenTheFieldIsEmpty)
 TEST_F(Music, OptionsOkRefusesAPathWithALineBreakAndInjectsNoKey) {
     wav(music("a.wav"), 30);
     startCore("[sys]\nMusicPath=Songs\n");
-    player->Button10Click();
+    player->openOptions();
     player->setCustomFolder(QStringLiteral("Songs\nAutoPlay=On"));
-    runHandler([&] { player->LMDMMButton1Click(); });
+    runHandler([&] { player->confirmOptions(); });
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(errors[0], "Unable to write to " + folder.file("Sonvire.INI") +
                              ": the value of MusicPath holds a line break");
@@ -497,12 +497,12 @@ TEST_F(Music, OptionsOkRefusesAPathWithALineBreakAndInjectsNoKey) {
 TEST_F(Music, OptionsOkWithAnEmptyPlaylistIncludesTheDefaultFolder) {
     wav(music("a.wav"), 30);
     startCore();
-    player->Button10Click();
+    player->openOptions();
     player->setCustomMusic(true);
     player->setDefaultMusic(false);  // the custom path is empty
     ASSERT_TRUE(player->playlist().isEmpty());
-    player->Button1Click();
-    player->LMDMMButton1Click();
+    player->toggle();
+    player->confirmOptions();
     EXPECT_EQ(player->playlist(), QStringList{music("a.wav")});
     EXPECT_TRUE(player->musicOn());
     EXPECT_TRUE(musicPlays());  // a scene plays: the rescan started the music
@@ -517,7 +517,7 @@ TEST_F(Music, AStartWithoutMusicFilesShowsBothMessagesAndSwitchesTheMusicOff) {
     player->setMusicOn(true);  // switching it on again only repeats the first message
     EXPECT_EQ(messages, QStringList({NoMusic, ErrorNoMusic, NoMusic}));
     EXPECT_FALSE(player->musicOn());
-    player->CloseProg();
+    player->close();
     EXPECT_TRUE(readBytes(folder.file("Sonvire.INI")).contains("\nMusic=Off\n"));
 }
 

@@ -110,7 +110,7 @@ protected:
     }
 
     void select(int scene) {
-        core->SelectSound(static_cast<unsigned>(scene));
+        core->selectScene(static_cast<unsigned>(scene));
         // A worker stopped during a pause leaves Timer1 ticking at that
         // pause's length: those ticks are not the next scene's pauses.
         seam().Timer1->stop();
@@ -156,9 +156,9 @@ TEST_F(Scheduler, EachScenePlaysItsLayersPausesBurstsAndPans) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.scene);
         select(row.scene);
-        core->Button1Click();
+        core->toggle();
         runPauses(20);
-        core->Button1Click();
+        core->toggle();
         bursts.pop_back();  // the last pause's burst may be cut short by the stop
         size_t largest = 0;
         int lastLayer = 0;
@@ -200,22 +200,22 @@ TEST_F(Scheduler, SceneEightLoopsTheBaseAloneAndStopStopsIt) {
     start();
     select(8);
     EXPECT_EQ(seam().SoundBuffer1->Volume(), -400);
-    core->Button1Click();
+    core->toggle();
     const std::vector<float> out = render();
     EXPECT_NEAR(out[0], BaseLevel * gain(-400), 1e-4);
     EXPECT_EQ(seam().abfThreadComponent1->Current(), nullptr);
-    core->Button1Click();
+    core->toggle();
     expectSilence(30);
 }
 
 TEST_F(Scheduler, StopDuringAPauseSilencesEverythingAtOnce) {
     start();
-    core->Button1Click();
+    core->toggle();
     while (!(seam().Timer1->isActive() && seam().Timer1->interval() != 1000)) {
         pump();
     }
     EXPECT_GT(std::abs(render()[0]), 0.0f);  // the base loops
-    core->Button1Click();
+    core->toggle();
     expectSilence(60);
     EXPECT_TRUE(bursts.empty() || bursts.front().empty());
 }
@@ -224,13 +224,13 @@ TEST_F(Scheduler, StopWhileWaitingForTheEventLayerReturnsAtOnce) {
     // Nothing is rendered, so the long event never ends and the second burst waits for it.
     start(441000);
     select(2);
-    core->Button1Click();
+    core->toggle();
     // Timer1 repeats, so on a loaded machine its second tick can come before the worker has
     // disarmed it and played: wait for the event itself, not only for the tick count.
     while (pauses.size() < 2 || !seam().SoundBuffer2->IsPlaying()) {
         QCoreApplication::processEvents();
     }
-    core->Button1Click();
+    core->toggle();
     EXPECT_FALSE(seam().SoundBuffer2->IsPlaying());
     expectSilence(30);
 }
@@ -241,16 +241,16 @@ TEST_F(Scheduler, RandomStartStopAndSelectLeaveNoSoundBehind) {
     for (int i = 0; i < 1500; ++i) {
         switch (pick() % 6) {
             case 0:
-                core->Button1Click();
+                core->toggle();
                 break;
             case 1:
-                core->StartClick();
+                core->play();
                 break;
             case 2:
-                core->StopClick();
+                core->stop();
                 break;
             case 3:
-                core->SelectSound(1 + pick() % 8);
+                core->selectScene(1 + pick() % 8);
                 break;
             default:
                 break;
@@ -259,7 +259,7 @@ TEST_F(Scheduler, RandomStartStopAndSelectLeaveNoSoundBehind) {
         AudioOutput::instance().renderCapture(Block);
     }
     bursts.emplace_back();  // onsets are not counted here
-    core->StopClick();
+    core->stop();
     expectSilence(100);
 }
 

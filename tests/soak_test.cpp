@@ -23,6 +23,7 @@
 #include "app/TrayIcon.h"
 #include "audio/WaveMixer.h"
 #include "media/MediaPlayer.h"
+#include "player/PlayerCoreSeam.h"
 
 #ifdef __SANITIZE_ADDRESS__
 // The sanitizer's allocator statistic (sanitizer/allocator_interface.h, whose
@@ -86,7 +87,7 @@ TEST_F(Soak, RandomActionsLeaveNoErrorNoSoundAfterStopAndNoGrowth) {
         [&] { control<QCheckBox>(*form, "CheckBox1")->click(); },
         [&] { control<QRadioButton>(*form, "RadioButton1")->setChecked(true); },
         [&] { control<QRadioButton>(*form, "RadioButton4")->setChecked(true); },
-        [&] { form->core().Timer2Timer(); },
+        [&] { PlayerCoreSeam(form->core()).Timer2Timer(); },
         [&] {
             control<QSlider>(*form, "TrackBar1")->setValue(30 + static_cast<int>(random() % 71));
         },

@@ -111,11 +111,11 @@ protected:
         });
         writeFile(folder.file("Sonvire.INI"), settings);
         PlayerCore core(folder.path());
-        core.FormCreate();
+        core.startUp();
         core.setSecondLength(std::chrono::milliseconds(50));
         Recorder parec;
         EXPECT_TRUE(parec.started());
-        core.Button1Click();
+        core.toggle();
         std::vector<float> left;
         std::vector<Play> plays;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -129,7 +129,7 @@ protected:
             if (!chunk.isEmpty())
                 plays = playsIn(left);
         }
-        core.Button1Click();
+        core.toggle();
         return plays;
     }
 

@@ -151,7 +151,7 @@ std::vector<Bed> checkScenes(const QString& programDir) {
                     copy.filePath(QString::fromUtf8(name)));
     }
     PlayerCore player(copy.path() + QLatin1Char('/'));
-    runHandler([&] { player.FormCreate(); });
+    runHandler([&] { player.startUp(); });
     const PlayerCoreSeam parts(player);
     TSoundBuffer* layers[] = {parts.SoundBuffer1, parts.SoundBuffer2, parts.SoundBuffer3,
                               parts.SoundBuffer4};
@@ -160,7 +160,7 @@ std::vector<Bed> checkScenes(const QString& programDir) {
                 "loudest", "over bed", "peak", "file pk");
     for (unsigned scene = 1; scene <= 8; ++scene) {
         const SceneDefinition& def = SceneCatalogue[scene - 1];
-        player.SelectSound(scene);
+        player.selectScene(scene);
         Bed bed;
         bed.measure = playLayer(*layers[0], true);
         bed.peak = bed.measure.peak;
