@@ -5,6 +5,7 @@
 
 #include "app/Mpris.h"
 #include "app/TForm1.h"
+#include "app/TimeLeft.h"
 #include "core/ErrorReport.h"
 #include "player/PlayerCore.h"
 
@@ -31,6 +32,7 @@ std::unique_ptr<Mpris> connectMediaControls(PlayerCore& core, TForm1& window) {
     hooks.playing = [&core] { return core.playing(); };
     hooks.scene = [&core] { return core.currentScene(); };
     hooks.title = [&core] { return core.sceneTitle(); };
+    hooks.timeLeft = [&core] { return timeLeftText(core.autoOffSecondsLeft()); };
     const QString icon = core.installDir() + QStringLiteral("icons/verdanel-256.png");
     if (QFileInfo::exists(icon)) {
         hooks.artUrl = QUrl::fromLocalFile(icon).toString();
@@ -41,5 +43,7 @@ std::unique_ptr<Mpris> connectMediaControls(PlayerCore& core, TForm1& window) {
     // The controls report what changed when the core says so.
     QObject::connect(&core, &PlayerCore::playingChanged, mpris.get(), &Mpris::refresh);
     QObject::connect(&core, &PlayerCore::sceneChanged, mpris.get(), &Mpris::refresh);
+    // Sent only when the text changes: once a minute while the countdown runs.
+    QObject::connect(&core, &PlayerCore::autoOffChanged, mpris.get(), &Mpris::refresh);
     return mpris;
 }

@@ -46,6 +46,8 @@ QVariantMap Mpris::metadata() const {
         QStringLiteral("mpris:trackid"),
         QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/verdanel/scene/%1").arg(scene))));
     m.insert(QStringLiteral("xesam:title"), hooks_.title ? hooks_.title() : QString());
+    if (const QString left = hooks_.timeLeft ? hooks_.timeLeft() : QString(); !left.isEmpty())
+        m.insert(QStringLiteral("xesam:artist"), QStringList{left});
     if (!hooks_.artUrl.isEmpty())
         m.insert(QStringLiteral("mpris:artUrl"), hooks_.artUrl);
     return m;

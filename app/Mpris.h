@@ -20,6 +20,9 @@ struct MprisHooks {
     std::function<bool()> playing;
     std::function<int()> scene;  // 1..8
     std::function<QString()> title;
+    // The auto-off time left ("23 min left"), empty while it does not run:
+    // shown where the desktop shows a track's artist.
+    std::function<QString()> timeLeft;
     QString artUrl;
 };
 

@@ -85,6 +85,8 @@ void TForm1::connectHandlers() {
     connect(MusicOn, &QAction::triggered, this, handled(this, &TForm1::MusicOnClick));
     connect(MusicOff1, &QAction::triggered, this, handled(this, &TForm1::MusicOff1Click));
     connect(Close, &QAction::triggered, this, handled(this, &TForm1::CloseClick));
+    connect(StartAtLogin, &QAction::triggered, this,
+            [this](bool on) { runHandler([this, on] { StartAtLoginClick(on); }); });
     connect(abfTrayIcon1, &TabfTrayIcon::dblClick, this,
             handled(this, &TForm1::abfTrayIcon1DblClick));
 }
@@ -97,7 +99,9 @@ void TForm1::connectCore() {
     connect(Player, &PlayerCore::sceneChanged, this, [this](int, const QString& title) {
         LMDLabelFill1->setText(title);
         showSelectedScene();
+        showTrayHint();
     });
+    connect(Player, &PlayerCore::autoOffChanged, this, &TForm1::showTrayHint);
     connect(Player, &PlayerCore::volumeChanged, this, [this](int volume) {
         const QSignalBlocker blocker(TrackBar1);
         TrackBar1->setValue(volume);

@@ -73,6 +73,9 @@ public:
     void MusicOnClick();
     void MusicOff1Click();
     void CloseClick();
+    // "Start at login": writes or removes the entry that starts the program
+    // at login, then shows the entry as found.
+    void StartAtLoginClick(bool on);
     void abfTrayIcon1DblClick();
     // Minimises the application: into the tray, or onto the taskbar where
     // there is no tray.
@@ -98,6 +101,10 @@ private:
     // playlist's size as the core has them.
     void showOptions();
     void createTrayIcon();
+    // The tray's tooltip: the scene and the auto-off time left.
+    void showTrayHint();
+    // "Start at login" checked as the entry is found now.
+    void showStartAtLogin();
     void sceneButtonClick(unsigned scene);
 
     TabfTrayIcon* abfTrayIcon1 = nullptr;
@@ -107,6 +114,8 @@ private:
     QAction* Stop = nullptr;
     QAction* MusicOn = nullptr;
     QAction* MusicOff1 = nullptr;
+    QAction* N3 = nullptr;
+    QAction* StartAtLogin = nullptr;
     QAction* N2 = nullptr;
     QAction* Close = nullptr;
     QButtonGroup* AutoOffChoices = nullptr;

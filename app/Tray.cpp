@@ -1,9 +1,13 @@
 // The tray icon and its menu, hiding into the tray and coming back, and the
 // running copy coming forward when a second copy starts.
 #include <QAction>
+#include <QCoreApplication>
 #include <QIcon>
 
+#include "app/Autostart.h"
+#include "app/MessageBox.h"
 #include "app/TForm1.h"
+#include "app/TimeLeft.h"
 #include "app/TrayIcon.h"
 #include "app/widgets/TrayMenu.h"
 #include "player/PlayerCore.h"
@@ -39,10 +43,37 @@ void TForm1::createTrayIcon() {
     Stop = item("Stop", QT_TR_NOOP("Stop"));
     MusicOn = item("MusicOn", QT_TR_NOOP("Music On"));
     MusicOff1 = item("MusicOff1", QT_TR_NOOP("Music Off"));
+    N3 = LMDPopupMenu1->addSeparator();
+    N3->setObjectName(QStringLiteral("N3"));
+    StartAtLogin = item("StartAtLogin", QT_TR_NOOP("Start at login"));
+    StartAtLogin->setCheckable(true);
     N2 = LMDPopupMenu1->addSeparator();
     N2->setObjectName(QStringLiteral("N2"));
     Close = item("Close", QT_TR_NOOP("Close"));
     abfTrayIcon1->setPopupMenu(LMDPopupMenu1);
+    // The entry may change behind the program's back (the desktop's own
+    // settings, another copy): it is looked at whenever the menu opens.
+    showStartAtLogin();
+    connect(LMDPopupMenu1, &QMenu::aboutToShow, this, &TForm1::showStartAtLogin);
+}
+
+void TForm1::showTrayHint() {
+    const QString hint = trayHint(Player->sceneTitle(), Player->autoOffSecondsLeft());
+    if (hint != abfTrayIcon1->Hint()) {
+        abfTrayIcon1->setHint(hint);
+    }
+}
+
+void TForm1::showStartAtLogin() {
+    StartAtLogin->setChecked(AutostartEntry(QCoreApplication::applicationFilePath()).isOn());
+}
+
+void TForm1::StartAtLoginClick(bool on) {
+    const QString failure = AutostartEntry(QCoreApplication::applicationFilePath()).set(on);
+    showStartAtLogin();
+    if (!failure.isEmpty()) {
+        showMessage(QStringLiteral("\n  Start at login: %1 \n").arg(failure));
+    }
 }
 
 void TForm1::MinimizeApplication() {

@@ -80,6 +80,7 @@ void TabfTrayIcon::applyMenu() {
     // be seen there.
     auto plain = std::make_unique<QMenu>();
     plain->addActions(popupMenu_->actions());
+    connect(plain.get(), &QMenu::aboutToShow, popupMenu_.data(), &QMenu::aboutToShow);
     trayIcon_->setContextMenu(plain.get());
     plainMenu_ = std::move(plain);
 }

@@ -2,6 +2,8 @@
 #include "player/AutoOffFade.h"
 #include "player/PlayerCore.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int Durations[] = {900, 1800, 3600, 7200};
@@ -78,7 +80,15 @@ void PlayerCore::Timer2Timer() {
 }
 
 // The last seconds before the stop fade the program's own output; anything
-// that leaves that window brings the level back at once.
+// that leaves that window brings the level back at once. Every change of the
+// countdown passes here, so the time left is told from here too.
 void PlayerCore::updateAutoOffFade() {
     autoOffFade_->update(AutoOffArmed, ScenePlaying, AutoOffElapsed, AutoOffLimit);
+    emit autoOffChanged();
+}
+
+int PlayerCore::autoOffSecondsLeft() const {
+    // A countdown that has fired stays armed until it is armed anew, but its timer is stopped.
+    const bool running = AutoOffArmed && ScenePlaying && Timer2->isActive();
+    return running ? std::max(AutoOffLimit - AutoOffElapsed, 0) : 0;
 }

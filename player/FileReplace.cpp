@@ -62,7 +62,10 @@ void syncFolder(const QByteArray& folder) {
 bool replaceFileContents(const QString& path, const QByteArray& contents) {
     // A link is kept: the file it leads to is replaced.
     const QString resolved = QFileInfo(path).canonicalFilePath();
-    const QString file = resolved.isEmpty() ? path : resolved;
+    return replaceFileAt(resolved.isEmpty() ? path : resolved, contents);
+}
+
+bool replaceFileAt(const QString& file, const QByteArray& contents) {
     const QByteArray target = QFile::encodeName(file);
     QByteArray temp = target + ".XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
@@ -70,8 +73,9 @@ bool replaceFileContents(const QString& path, const QByteArray& contents) {
         return false;
     }
     struct stat old {};
-    const mode_t mode =
-        ::stat(target.constData(), &old) == 0 ? (old.st_mode & 07777) : newFileMode();
+    const mode_t mode = ::lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode)
+                            ? (old.st_mode & 07777)
+                            : newFileMode();
     bool written = ::fchmod(fd, mode) == 0 && writeAll(fd, contents) && ::fsync(fd) == 0;
     written = ::close(fd) == 0 && written;
     if (!written || ::rename(temp.constData(), target.constData()) != 0) {

@@ -140,6 +140,8 @@ public:
     bool autoOffArmed() const { return AutoOffArmed; }
     int autoOffElapsed() const { return AutoOffElapsed; }
     int autoOffLimit() const { return AutoOffLimit; }
+    // Seconds until the auto-off stop while its countdown runs, else 0.
+    int autoOffSecondsLeft() const;
     // Auto-play at start took the window into the tray; the window's first
     // return from there clears it.
     bool startedHidden() const { return StartedHidden; }
@@ -163,6 +165,8 @@ signals:
     // scheduler does not call the auto-off that follows it.
     void sceneStarted(QPrivateSignal);
     void sceneStopped(QPrivateSignal);
+    // The auto-off countdown started, went on a second or stopped.
+    void autoOffChanged();
 
 private:
     // Tests and the measuring tools reach the components through it.

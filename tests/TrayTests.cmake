@@ -21,3 +21,4 @@ verdanel_add_test(program_mpris_test SOURCES program_mpris_test.cpp ENV desktop
 target_include_directories(program_mpris_test PRIVATE ${PROJECT_SOURCE_DIR}/app ${PROJECT_SOURCE_DIR}/player)
 target_compile_definitions(program_mpris_test PRIVATE VERDANEL_PROGRAM="$<TARGET_FILE:verdanel>")
 add_dependencies(program_mpris_test verdanel)
+verdanel_add_test(autostart_test SOURCES autostart_test.cpp LIBS verdanel_app)

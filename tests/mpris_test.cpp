@@ -24,6 +24,7 @@ struct FakePlayer {
     int starts = 0;
     int raises = 0;
     int quits = 0;
+    QString timeLeft;
 
     MprisHooks hooks() {
         MprisHooks h;
@@ -43,6 +44,7 @@ struct FakePlayer {
         h.playing = [this] { return playing; };
         h.scene = [this] { return scene; };
         h.title = [this] { return kTitles.value(scene - 1); };
+        h.timeLeft = [this] { return timeLeft; };
         h.artUrl = "file:///opt/verdanel/verdanel.png";
         return h;
     }
@@ -139,6 +141,9 @@ TEST_F(MprisTest, PropertiesDescribeTheSceneAndItsState) {
         << meta.toStdString();
     EXPECT_TRUE(meta.contains("'mpris:trackid': <objectpath '/org/verdanel/scene/6'>"))
         << meta.toStdString();
+    EXPECT_FALSE(meta.contains("xesam:artist")) << meta.toStdString();
+    player.timeLeft = "23 min left";
+    EXPECT_TRUE(get(kPlayer, "Metadata").contains("'xesam:artist': <['23 min left']>"));
     EXPECT_EQ(get("org.mpris.MediaPlayer2", "Identity"), "(<'Verdanel'>,)");
     EXPECT_EQ(get("org.mpris.MediaPlayer2", "DesktopEntry"), "(<'verdanel'>,)");
     EXPECT_EQ(get("org.mpris.MediaPlayer2", "CanQuit"), "(<true>,)");
@@ -187,6 +192,16 @@ TEST_F(MprisTest, ChangesAreSignalled) {
     mpris.refresh();
     EXPECT_TRUE(monitor.waitFor("Playing")) << monitor.seen().toStdString();
     EXPECT_FALSE(monitor.seen().contains("Metadata")) << "only what changed is sent";
+
+    // The auto-off countdown: each new text is sent once.
+    for (const char* left : {"2 min left", "1 min left"}) {
+        monitor.clear();
+        player.timeLeft = left;
+        mpris.refresh();
+        mpris.refresh();
+        EXPECT_TRUE(monitor.waitFor(left)) << monitor.seen().toStdString();
+        EXPECT_EQ(monitor.seen().count("PropertiesChanged"), 1) << monitor.seen().toStdString();
+    }
 }
 
 TEST(MprisBus, NoBusOrATakenNameLeavesTheProgramRunning) {

@@ -6,16 +6,20 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "FormControls.h"
 #include "FormOnCaptureSink.h"
 #include "ProgramFolder.h"
 #include "QtTestApp.h"
 #include "WaitFor.h"
+#include "app/Autostart.h"
 #include "app/MessageBox.h"
 #include "app/TForm1.h"
 #include "app/TrayIcon.h"
@@ -73,7 +77,7 @@ protected:
 TEST_F(TrayForm, IconAndMenu) {
     start();
     EXPECT_TRUE(control<TabfTrayIcon>(*form, "abfTrayIcon1")->Visible());
-    EXPECT_EQ(control<TabfTrayIcon>(*form, "abfTrayIcon1")->Hint(), "Verdanel");
+    EXPECT_EQ(control<TabfTrayIcon>(*form, "abfTrayIcon1")->Hint(), "Relaxed Heartbeat");
     EXPECT_FALSE(control<TabfTrayIcon>(*form, "abfTrayIcon1")->Icon().isNull());
     EXPECT_TRUE(control<TabfTrayIcon>(*form, "abfTrayIcon1")->MinimizeToTray());
     EXPECT_EQ(control<TabfTrayIcon>(*form, "abfTrayIcon1")->PopupMenu(),
@@ -83,7 +87,8 @@ TEST_F(TrayForm, IconAndMenu) {
         items << (item->isSeparator() ? QStringLiteral("-") : item->text());
         EXPECT_TRUE(item->isEnabled());
     }
-    EXPECT_EQ(items.join('|'), "Show|Start|Stop|Music On|Music Off|-|Close");
+    EXPECT_EQ(items.join('|'), "Show|Start|Stop|Music On|Music Off|-|Start at login|-|Close");
+    EXPECT_TRUE(control<QAction>(*form, "StartAtLogin")->isCheckable());
     EXPECT_EQ(control<TLMDPopupMenu>(*form, "LMDPopupMenu1")->defaultAction(), nullptr);
 }
 
@@ -203,6 +208,78 @@ TEST_F(TrayForm, MenuWorksWhileHidden) {
     EXPECT_TRUE(form->isTerminated());
     EXPECT_TRUE(QFile(folder.file("Sonvire.INI")).size() >
                 QByteArray("[sys]\nSelection=8\n").size());
+}
+
+TEST_F(TrayForm, TooltipTellsTheSceneAndTheMinutesLeft) {
+    start();
+    const auto hint = [this] { return control<TabfTrayIcon>(*form, "abfTrayIcon1")->Hint(); };
+    control<QCheckBox>(*form, "CheckBox1")->click();
+    control<QRadioButton>(*form, "RadioButton1")->setChecked(true);
+    EXPECT_EQ(hint(), "Relaxed Heartbeat") << "the countdown runs only while a scene plays";
+    form->Button1Click();
+    EXPECT_EQ(hint(), "Relaxed Heartbeat - 15 min left");
+    // Seconds of playing counted, and what the tooltip says after them.
+    const std::pair<int, const char*> steps[] = {{1, "Relaxed Heartbeat - 15 min left"},
+                                                 {60, "Relaxed Heartbeat - 14 min left"},
+                                                 {61, "Relaxed Heartbeat - 14 min left"},
+                                                 {899, "Relaxed Heartbeat - 1 min left"},
+                                                 {900, "Relaxed Heartbeat"}};
+    int elapsed = 0;
+    for (const auto& [seconds, text] : steps) {
+        for (; elapsed < seconds; ++elapsed) {
+            form->core().Timer2Timer();
+        }
+        EXPECT_EQ(hint(), text) << "after " << seconds << " s";
+    }
+    EXPECT_EQ(control<QPushButton>(*form, "Button1")->text(), "Start");
+
+    // A stop ends the countdown, and the tooltip follows the scene.
+    control<QCheckBox>(*form, "CheckBox1")->click();
+    control<QRadioButton>(*form, "RadioButton2")->setChecked(true);
+    form->Button1Click();
+    EXPECT_EQ(hint(), "Relaxed Heartbeat - 30 min left");
+    form->Button1Click();
+    EXPECT_EQ(hint(), "Relaxed Heartbeat");
+    form->SelectSound(7);
+    EXPECT_EQ(hint(), "Summer Night");
+}
+
+TEST_F(TrayForm, StartAtLoginShowsTheEntryAsFound) {
+    QTemporaryDir config;
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    QStringList shown;
+    setMessageHandler([&shown](const QString& text) { shown << text; });
+    start();
+    QAction* item = control<QAction>(*form, "StartAtLogin");
+    const AutostartEntry entry(QCoreApplication::applicationFilePath());
+    EXPECT_FALSE(item->isChecked());
+
+    item->trigger();
+    EXPECT_TRUE(item->isChecked());
+    EXPECT_TRUE(entry.isOn());
+    QFile written(entry.path());
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), AutostartEntry::contents(QCoreApplication::applicationFilePath()));
+    item->trigger();
+    EXPECT_FALSE(item->isChecked());
+    EXPECT_FALSE(QFileInfo::exists(entry.path()));
+
+    // Changed behind the program's back: seen when the menu opens.
+    ASSERT_EQ(entry.set(true), QString());
+    emit control<TLMDPopupMenu>(*form, "LMDPopupMenu1")->aboutToShow();
+    EXPECT_TRUE(item->isChecked());
+
+    // A link put in its place is left alone, and the user is told.
+    ASSERT_TRUE(QFile::remove(entry.path()));
+    ASSERT_TRUE(QFile::link(config.filePath("elsewhere"), entry.path()));
+    item->trigger();
+    EXPECT_FALSE(item->isChecked());
+    EXPECT_TRUE(QFileInfo(entry.path()).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(config.filePath("elsewhere")));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith("\n  Start at login: ")) << qPrintable(shown[0]);
+    qputenv("XDG_CONFIG_HOME", saved);
 }
 
 }  // namespace
