@@ -227,7 +227,7 @@ TEST_F(TrayForm, TooltipTellsTheSceneAndTheMinutesLeft) {
     int elapsed = 0;
     for (const auto& [seconds, text] : steps) {
         for (; elapsed < seconds; ++elapsed) {
-            form->core().Timer2Timer();
+            seam().Timer2Timer();
         }
         EXPECT_EQ(hint(), text) << "after " << seconds << " s";
     }
