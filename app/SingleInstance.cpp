@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QTimer>
 
 #include <fcntl.h>
@@ -22,6 +23,8 @@
 namespace {
 
 constexpr int kRequestTimeoutMs = 2000;
+// A request is answered once it has been carried out: a scene may take a while to load.
+constexpr int kAnswerTimeoutMs = 10000;
 // The longest path a local socket's address holds, with its terminating zero.
 constexpr qsizetype kSocketPathMax = sizeof(sockaddr_un::sun_path) - 1;
 
@@ -117,7 +120,7 @@ bool TabfOneInstance::Loaded() {
         case Claim::Second:
             break;
     }
-    if (showMessage_) {
+    if (showMessage_ && request_.isEmpty()) {
         showSystemMessage(message_, MessageIcon::Warning);
     }
     askRunningCopy();
@@ -172,26 +175,66 @@ void TabfOneInstance::acceptPending() {
 }
 
 void TabfOneInstance::readRequest(QLocalSocket* socket) {
-    const QByteArray request = comeForwardRequest();
-    const QByteArray received = socket->peek(request.size() + 1);
-    if (!request.startsWith(received)) {
+    const QByteArray received = socket->peek(MaxRequestLength + 2);
+    const qsizetype end = received.indexOf('\n');
+    if (end < 0) {
+        // A line longer than any request, or one that cannot become come-forward
+        // while there is no one to answer anything else.
+        if (received.size() > MaxRequestLength ||
+            (!requestHandler_ && !comeForwardRequest().startsWith(received))) {
+            socket->abort();
+        }
+        return;
+    }
+    const QByteArray line = socket->read(end + 1).chopped(1);
+    if (line + '\n' == comeForwardRequest()) {
+        // Nothing may follow it.
+        if (socket->bytesAvailable() > 0) {
+            socket->abort();
+            return;
+        }
+        socket->disconnectFromServer();
+        emit comeForwardRequested();
+        return;
+    }
+    if (!requestHandler_ || end > MaxRequestLength) {
         socket->abort();
         return;
     }
-    if (received.size() == request.size()) {
-        socket->disconnectFromServer();
-        emit comeForwardRequested();
+    // Read to the end first: the handler may run the event loop (a message),
+    // and a byte more must not bring this here again; nor may the socket,
+    // given up meanwhile, be used after it.
+    socket->readAll();
+    disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
+    const QPointer<QLocalSocket> asker(socket);
+    const QByteArray answer = requestHandler_(line);
+    if (!asker) {
+        return;
     }
+    socket->write(answer + '\n');
+    socket->flush();
+    socket->disconnectFromServer();
 }
 
-void TabfOneInstance::askRunningCopy() const {
+void TabfOneInstance::askRunningCopy() {
     OwnedFd folder;
     QLocalSocket socket;
     socket.connectToServer(socketName(folder_, folder));
     if (!socket.waitForConnected(kRequestTimeoutMs)) {
         return;
     }
-    socket.write(comeForwardRequest());
+    socket.write(request_.isEmpty() ? comeForwardRequest() : request_ + '\n');
     socket.waitForBytesWritten(kRequestTimeoutMs);
-    socket.disconnectFromServer();
+    if (request_.isEmpty()) {
+        socket.disconnectFromServer();
+        return;
+    }
+    QByteArray received;
+    while (!received.contains('\n') && received.size() <= MaxRequestLength &&
+           socket.waitForReadyRead(kAnswerTimeoutMs)) {
+        received += socket.read(MaxRequestLength + 1 - received.size());
+    }
+    received += socket.read(MaxRequestLength + 1 - received.size());
+    const qsizetype end = received.indexOf('\n');
+    answer_ = end < 0 ? QByteArray() : received.left(end);
 }

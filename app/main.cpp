@@ -1,7 +1,9 @@
 #include <QGuiApplication>
 #include <QTimer>
 
+#include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "app/Application.h"
 #include "app/CommandLine.h"
@@ -9,6 +11,8 @@
 #include "app/MessageLog.h"
 #include "app/Mpris.h"
 #include "app/Platform.h"
+#include "app/PlayerCommands.h"
+#include "app/RemoteControl.h"
 #include "app/SingleInstance.h"
 #include "app/TForm1.h"
 #include "app/Translations.h"
@@ -28,7 +32,7 @@ std::unique_ptr<Application> openApplication(int& argc, char** argv) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    handleCommandLine(argc, argv);
+    const PlayerCommands commands = handleCommandLine(argc, argv);
     preferX11OnWayland(argc, argv);
     const std::unique_ptr<Application> app = openApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Verdanel"));
@@ -49,21 +53,40 @@ int main(int argc, char* argv[]) {
         chooseProgramFolders(QCoreApplication::applicationDirPath() + QLatin1Char('/')).writable);
     abfOneInstance1.setMessage(TabfOneInstance::tr("Program already running !"));
     abfOneInstance1.setShowMessage(true);
+    // Commands go to the running copy in place of the message.
+    if (!commands.empty()) {
+        abfOneInstance1.setRequest(commands.encode());
+    }
     if (!abfOneInstance1.Loaded()) {
-        return 0;
+        return commands.empty() ? 0 : statusForAnswer(abfOneInstance1.Answer());
     }
 
     // A second copy may ask while start-up waits on a message: the request
-    // is kept until the window is there to come forward.
+    // is kept until the window is there to come forward, and commands until
+    // start-up is done.
     bool comeForwardAsked = false;
+    std::vector<PlayerCommands> pending;
+    if (!commands.empty()) {
+        pending.push_back(commands);
+    }
     const QMetaObject::Connection earlyRequest =
         QObject::connect(&abfOneInstance1, &TabfOneInstance::comeForwardRequested,
                          [&comeForwardAsked] { comeForwardAsked = true; });
+    abfOneInstance1.setRequestHandler([&pending](const QByteArray& request) {
+        return answerRequest(request, [&pending](const PlayerCommands& c) {
+            pending.push_back(c);
+            return QString();
+        });
+    });
     PlayerCore player;
     TForm1 form(player);
     QObject::disconnect(earlyRequest);
     QObject::connect(&abfOneInstance1, &TabfOneInstance::comeForwardRequested, &form,
                      &TForm1::comeForward);
+    abfOneInstance1.setRequestHandler([&form](const QByteArray& request) {
+        return answerRequest(request,
+                             [&form](const PlayerCommands& c) { return applyCommands(form, c); });
+    });
     if (player.isTerminated()) {
         return 0;
     }
@@ -78,6 +101,11 @@ int main(int argc, char* argv[]) {
     }
     if (comeForwardAsked) {
         form.comeForward();
+    }
+    for (const PlayerCommands& c : pending) {
+        if (const QString failure = applyCommands(form, c); !failure.isEmpty()) {
+            std::fprintf(stderr, "verdanel: %s\n", qPrintable(failure.simplified()));
+        }
     }
     // Nothing on screen needs the media controls: they register on the bus
     // once the loop runs, after the window has been mapped.

@@ -13,7 +13,7 @@ constexpr int Durations[] = {900, 1800, 3600, 7200};
 void PlayerCore::ArmAutoOff() {
     AutoOffArmed = false;
     Timer2->stop();
-    AutoOffLimit = autoOffChoice_ != 0 ? Durations[autoOffChoice_ - 1] : 0;
+    AutoOffLimit = autoOffSeconds_;
     AutoOffElapsed = 0;
     if (AutoOffLimit != 0) {
         AutoOffArmed = true;
@@ -29,6 +29,7 @@ void PlayerCore::EnableAutoOffChoices() {
 
 void PlayerCore::ResetAutoOffChoices() {
     autoOffChoice_ = 0;
+    autoOffSeconds_ = 0;
     autoOffChoicesEnabled_ = false;
     emit optionsChanged();
 }
@@ -47,6 +48,17 @@ void PlayerCore::setAutoOff(bool on) {
 
 void PlayerCore::chooseAutoOff(int choice) {
     autoOffChoice_ = choice;
+    autoOffSeconds_ = choice != 0 ? Durations[choice - 1] : 0;
+    emit optionsChanged();
+    ArmAutoOff();
+}
+
+void PlayerCore::setAutoOffMinutes(int minutes) {
+    autoOffOn_ = true;
+    autoOffChoicesEnabled_ = true;
+    const auto* const choice = std::find(std::begin(Durations), std::end(Durations), minutes * 60);
+    autoOffChoice_ = choice == std::end(Durations) ? 0 : int(choice - std::begin(Durations)) + 1;
+    autoOffSeconds_ = minutes * 60;
     emit optionsChanged();
     ArmAutoOff();
 }

@@ -80,6 +80,9 @@ public:
     void setAutoOff(bool on);
     // 1..4: 15 min, 30 min, 1 hour, 2 hours; the countdown starts again.
     void chooseAutoOff(int choice);
+    // Any duration: the switch on and the countdown started again; the
+    // choices show it when it is one of theirs.
+    void setAutoOffMinutes(int minutes);
 
     // Background music. The switches run their change logic on every change
     // of state, as a check box's change event does.
@@ -252,6 +255,7 @@ private:
     QString customFolder_;
     bool autoOffOn_ = false;
     int autoOffChoice_ = 0;
+    int autoOffSeconds_ = 0;  // the chosen duration, 0 for none
     bool autoOffChoicesEnabled_ = true;
 
     // Components, in the order of the form description

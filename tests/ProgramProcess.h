@@ -55,9 +55,10 @@ public:
         return QString::fromUtf8(readBytes(copy.property("messageLog").toString()));
     }
 
-    QProcess& start(const QProcessEnvironment& extra = {}) {
+    QProcess& start(const QProcessEnvironment& extra = {}, const QStringList& arguments = {},
+                    QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel) {
         auto copy = std::make_unique<QProcess>();
-        copy->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        copy->setProcessChannelMode(channels);
         const QString log =
             runtime_.filePath(QStringLiteral("messages-%1.log").arg(copies_.size()));
         copy->setProperty("messageLog", log);
@@ -68,7 +69,7 @@ public:
             env.insert(key, extra.value(key));
         }
         copy->setProcessEnvironment(env);
-        copy->start(program(), {});
+        copy->start(program(), arguments);
         EXPECT_TRUE(copy->waitForStarted());
         copies_.push_back(std::move(copy));
         return *copies_.back();

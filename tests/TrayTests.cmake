@@ -22,3 +22,10 @@ target_include_directories(program_mpris_test PRIVATE ${PROJECT_SOURCE_DIR}/app 
 target_compile_definitions(program_mpris_test PRIVATE VERDANEL_PROGRAM="$<TARGET_FILE:verdanel>")
 add_dependencies(program_mpris_test verdanel)
 verdanel_add_test(autostart_test SOURCES autostart_test.cpp LIBS verdanel_app)
+verdanel_add_test(remote_control_test SOURCES remote_control_test.cpp LIBS verdanel_app)
+# The player driven by a second start of the whole program.
+verdanel_add_test(program_commands_test SOURCES program_commands_test.cpp ENV desktop
+                  LIBS verdanel_audio Qt6::Widgets Qt6::Network)
+target_include_directories(program_commands_test PRIVATE ${PROJECT_SOURCE_DIR}/app ${PROJECT_SOURCE_DIR}/player)
+target_compile_definitions(program_commands_test PRIVATE VERDANEL_PROGRAM="$<TARGET_FILE:verdanel>")
+add_dependencies(program_commands_test verdanel)

@@ -42,10 +42,16 @@ protected:
 
     QProcess& start() { return start(runtime_.path()); }
 
-    QProcess& start(const QString& folder) {
+    QProcess& start(const QString& folder, const QString& mode = {}) {
         auto copy = std::make_unique<QProcess>();
-        copy->start(QStringLiteral(VERDANEL_ONE_INSTANCE_HELPER),
-                    folder.isNull() ? QStringList() : QStringList{folder});
+        QStringList args;
+        if (!folder.isNull()) {
+            args << folder;
+        }
+        if (!mode.isEmpty()) {
+            args << mode;
+        }
+        copy->start(QStringLiteral(VERDANEL_ONE_INSTANCE_HELPER), args);
         EXPECT_TRUE(copy->waitForStarted());
         copies_.push_back(std::move(copy));
         return *copies_.back();
@@ -127,6 +133,25 @@ TEST_F(Copies, RunningCopyAnswersOnlyTheComeForwardRequest) {
     socket.waitForBytesWritten(5000);
     EXPECT_EQ(nextLine(first), "forward");
     EXPECT_FALSE(first.canReadLine());
+}
+
+TEST_F(Copies, ASecondCopysRequestIsAnsweredWithoutAMessage) {
+    QProcess& first = start(runtime_.path(), QStringLiteral("--answer"));
+    ASSERT_EQ(nextLine(first), "first");
+
+    QProcess& second = start(runtime_.path(), QStringLiteral("--request=commands play"));
+    EXPECT_EQ(runToEnd(second), "second\nanswer:got commands play\n");
+    EXPECT_EQ(nextLine(first), "request:commands play");
+
+    // A line longer than any request is hung up on unread; the come-forward
+    // request still works.
+    const QString tooLong = QStringLiteral("--request=") +
+                            QString(TabfOneInstance::MaxRequestLength + 1, QLatin1Char('x'));
+    QProcess& third = start(runtime_.path(), tooLong);
+    EXPECT_EQ(runToEnd(third), "second\nanswer:\n");
+    QProcess& fourth = start();
+    EXPECT_TRUE(runToEnd(fourth).endsWith("second\n"));
+    EXPECT_EQ(nextLine(first), "forward");
 }
 
 // A socket's address holds about a hundred bytes of path; a program folder
