@@ -4,7 +4,7 @@
 # from the spawn to the main window shown, and from the click on Close to the
 # end of the process. Then checks that nothing was lost.
 # usage: scripts/test-env.sh desktop bench/big_settings.sh BUILD_DIR [MB]
-source "$(dirname "$0")/../tests/e2e/lib.sh" "$1" none
+source "$(dirname "$0")/../tests/program/e2e/lib.sh" "$1" none
 mb=${2:-100}
 
 seconds_now() { date +%s.%N; }

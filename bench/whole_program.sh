@@ -25,7 +25,7 @@ music_secs=${BENCH_MUSIC_SECONDS:-60}
 parts=" ${BENCH_PARTS:-all} "
 part() { [[ $parts == *" all "* || $parts == *" $1 "* ]]; }
 # The drivers of the whole-program tests: clicks, windows, the sink's recording.
-source "$root/tests/e2e/lib.sh" "$build" "$build/tests/audio_probe"
+source "$root/tests/program/e2e/lib.sh" "$build" "$build/tests/audio_probe"
 table=$work/table
 
 row() { printf '%-46s %s\n' "$1" "$2" | tee -a "$table"; }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # An ordinary user with the package installed for every user (run by
-# tests/deb_test.sh): `verdanel` from the PATH starts without a word, makes
+# tests/program/deb_test.sh): `verdanel` from the PATH starts without a word, makes
 # the user's private copy of the sound data (a 0700 folder of 0600 files),
 # plays a scene that is heard at the sink, and Close writes the settings
 # beside that copy. A program folder made read-only by hand works the same way.

@@ -4,7 +4,7 @@
 # apt, checks that every installed file is root's and read-only to users and
 # that the menu entry and metainfo validate; then an ordinary user starts
 # `verdanel` on a private desktop and sound server, hears a scene and closes
-# it (tests/e2e/deb_user.sh); no installed file may have changed; finally the
+# it (tests/program/e2e/deb_user.sh); no installed file may have changed; finally the
 # package is removed. Installing needs root: as another user the test is
 # skipped (status 77).
 set -uo pipefail
@@ -91,7 +91,7 @@ if ! id "$user" >/dev/null 2>&1; then
 fi
 kit=$work/kit
 mkdir -p "$kit"
-cp "$src/scripts/test-env.sh" "$src/tests/e2e/lib.sh" "$src/tests/e2e/deb_user.sh" "$probe" "$kit/"
+cp "$src/scripts/test-env.sh" "$src/tests/program/e2e/lib.sh" "$src/tests/program/e2e/deb_user.sh" "$probe" "$kit/"
 chmod 755 "$work" "$kit"
 chmod -R a+rX "$kit"
 runuser -u "$user" -- env -i PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 \
