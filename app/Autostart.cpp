@@ -1,5 +1,6 @@
 #include "app/Autostart.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -66,6 +67,10 @@ bool makeFolders(const QString& folder) {
     return ::mkdir(QFile::encodeName(folder).constData(), 0700) == 0 || errno == EEXIST;
 }
 
+QString text(const char* source) {
+    return QCoreApplication::translate("AutostartEntry", source);
+}
+
 }  // namespace
 
 AutostartEntry::AutostartEntry(QString program, QString folder)
@@ -126,27 +131,27 @@ QString AutostartEntry::set(bool on) const {
     struct stat found {};
     if (::lstat(native.constData(), &found) == 0) {
         if (!S_ISREG(found.st_mode)) {
-            return QStringLiteral("%1 is not a plain file: left as it is").arg(entry);
+            return text("%1 is not a plain file: left as it is").arg(entry);
         }
     } else if (errno != ENOENT && errno != ENOTDIR) {
-        return QStringLiteral("cannot look at %1: %2")
+        return text("cannot look at %1: %2")
             .arg(entry, QString::fromLocal8Bit(std::strerror(errno)));
     } else if (!on) {
         return {};
     }
     if (!on) {
         if (::unlink(native.constData()) != 0 && errno != ENOENT) {
-            return QStringLiteral("cannot remove %1: %2")
+            return text("cannot remove %1: %2")
                 .arg(entry, QString::fromLocal8Bit(std::strerror(errno)));
         }
         return {};
     }
     if (!makeFolders(folder_)) {
-        return QStringLiteral("cannot make the folder %1: %2")
+        return text("cannot make the folder %1: %2")
             .arg(folder_, QString::fromLocal8Bit(std::strerror(errno)));
     }
     if (!replaceFileAt(entry, contents(program_))) {
-        return QStringLiteral("cannot write %1").arg(entry);
+        return text("cannot write %1").arg(entry);
     }
     return {};
 }

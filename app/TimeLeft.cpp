@@ -1,10 +1,12 @@
 #include "app/TimeLeft.h"
 
+#include <QCoreApplication>
+
 QString timeLeftText(int secondsLeft) {
     if (secondsLeft <= 0) {
         return {};
     }
-    return QStringLiteral("%1 min left").arg((secondsLeft + 59) / 60);
+    return QCoreApplication::translate("TimeLeft", "%1 min left").arg((secondsLeft + 59) / 60);
 }
 
 QString trayHint(const QString& scene, int secondsLeft) {

@@ -72,7 +72,7 @@ void TForm1::StartAtLoginClick(bool on) {
     const QString failure = AutostartEntry(QCoreApplication::applicationFilePath()).set(on);
     showStartAtLogin();
     if (!failure.isEmpty()) {
-        showMessage(QStringLiteral("\n  Start at login: %1 \n").arg(failure));
+        showMessage(tr("\n  Start at login: %1 \n").arg(failure));
     }
 }
 

@@ -271,6 +271,18 @@
 <context>
     <name>TForm1</name>
     <message>
+        <source>Start at login</source>
+        <translation>Beim Anmelden starten</translation>
+    </message>
+    <message>
+        <source>
+  Start at login: %1 
+</source>
+        <translation>
+  Beim Anmelden starten: %1 
+</translation>
+    </message>
+    <message>
         <source>Help</source>
         <translation>Hilfe</translation>
     </message>
@@ -513,6 +525,36 @@
     <message>
         <source>Cannot assign Primary Sound Buffer with CooperationLevel of clNormal</source>
         <translation>Der primäre Klangpuffer kann mit der CooperationLevel clNormal nicht zugewiesen werden</translation>
+    </message>
+</context>
+<context>
+    <name>AutostartEntry</name>
+    <message>
+        <source>%1 is not a plain file: left as it is</source>
+        <translation>%1 ist keine gewöhnliche Datei: so belassen</translation>
+    </message>
+    <message>
+        <source>cannot look at %1: %2</source>
+        <translation>%1 lässt sich nicht prüfen: %2</translation>
+    </message>
+    <message>
+        <source>cannot remove %1: %2</source>
+        <translation>%1 lässt sich nicht entfernen: %2</translation>
+    </message>
+    <message>
+        <source>cannot make the folder %1: %2</source>
+        <translation>der Ordner %1 lässt sich nicht anlegen: %2</translation>
+    </message>
+    <message>
+        <source>cannot write %1</source>
+        <translation>%1 lässt sich nicht schreiben</translation>
+    </message>
+</context>
+<context>
+    <name>TimeLeft</name>
+    <message>
+        <source>%1 min left</source>
+        <translation>noch %1 min</translation>
     </message>
 </context>
 </TS>

@@ -271,6 +271,18 @@
 <context>
     <name>TForm1</name>
     <message>
+        <source>Start at login</source>
+        <translation>Iniciar al entrar en la sesión</translation>
+    </message>
+    <message>
+        <source>
+  Start at login: %1 
+</source>
+        <translation>
+  Iniciar al entrar en la sesión: %1 
+</translation>
+    </message>
+    <message>
         <source>Help</source>
         <translation>Ayuda</translation>
     </message>
@@ -513,6 +525,36 @@
     <message>
         <source>Cannot assign Primary Sound Buffer with CooperationLevel of clNormal</source>
         <translation>No se puede asignar el búfer de sonido primario con CooperationLevel clNormal</translation>
+    </message>
+</context>
+<context>
+    <name>AutostartEntry</name>
+    <message>
+        <source>%1 is not a plain file: left as it is</source>
+        <translation>%1 no es un archivo normal: se deja como está</translation>
+    </message>
+    <message>
+        <source>cannot look at %1: %2</source>
+        <translation>no se puede examinar %1: %2</translation>
+    </message>
+    <message>
+        <source>cannot remove %1: %2</source>
+        <translation>no se puede eliminar %1: %2</translation>
+    </message>
+    <message>
+        <source>cannot make the folder %1: %2</source>
+        <translation>no se puede crear la carpeta %1: %2</translation>
+    </message>
+    <message>
+        <source>cannot write %1</source>
+        <translation>no se puede escribir %1</translation>
+    </message>
+</context>
+<context>
+    <name>TimeLeft</name>
+    <message>
+        <source>%1 min left</source>
+        <translation>quedan %1 min</translation>
     </message>
 </context>
 </TS>

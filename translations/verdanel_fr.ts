@@ -271,6 +271,18 @@
 <context>
     <name>TForm1</name>
     <message>
+        <source>Start at login</source>
+        <translation>Lancer à l&apos;ouverture de session</translation>
+    </message>
+    <message>
+        <source>
+  Start at login: %1 
+</source>
+        <translation>
+  Lancer à l&apos;ouverture de session : %1 
+</translation>
+    </message>
+    <message>
         <source>Help</source>
         <translation>Aide</translation>
     </message>
@@ -513,6 +525,36 @@
     <message>
         <source>Cannot assign Primary Sound Buffer with CooperationLevel of clNormal</source>
         <translation>Impossible d&apos;affecter le tampon sonore principal avec le CooperationLevel clNormal</translation>
+    </message>
+</context>
+<context>
+    <name>AutostartEntry</name>
+    <message>
+        <source>%1 is not a plain file: left as it is</source>
+        <translation>%1 n&apos;est pas un fichier ordinaire : laissé tel quel</translation>
+    </message>
+    <message>
+        <source>cannot look at %1: %2</source>
+        <translation>impossible d&apos;examiner %1 : %2</translation>
+    </message>
+    <message>
+        <source>cannot remove %1: %2</source>
+        <translation>impossible de supprimer %1 : %2</translation>
+    </message>
+    <message>
+        <source>cannot make the folder %1: %2</source>
+        <translation>impossible de créer le dossier %1 : %2</translation>
+    </message>
+    <message>
+        <source>cannot write %1</source>
+        <translation>impossible d&apos;écrire %1</translation>
+    </message>
+</context>
+<context>
+    <name>TimeLeft</name>
+    <message>
+        <source>%1 min left</source>
+        <translation>encore %1 min</translation>
     </message>
 </context>
 </TS>
