@@ -290,21 +290,47 @@ Stereo beachWaves(Rng& rng) {
         const double length = 9.8 * pace + 2.0 * (wash - 1.0);
         const auto at = [&](double t) { return t * pace; };
         const auto back = [&](double t) { return at(3.6) + (t - 3.6) * pace * wash; };
-        const Contour cutoff{
-            {0.0, 250},       {at(2.0), 800},    {at(2.6), 5200 * std::sqrt(strength)},
-            {at(3.6), 2600},  {back(5.5), 3200}, {back(7.5), 4500},
-            {back(9.8), 2500}};
-        const Contour level{{0.0, 0.0},        {at(2.0), 0.3},    {at(2.55), 1.0}, {at(3.2), 0.75},
-                            {back(5.0), 0.42}, {back(7.0), 0.16}, {back(9.8), 0.0}};
+        // How it breaks: a crest that tumbles at once or spills slowly, and now and then a second,
+        // smaller crest close behind the first.
+        const double crest = rng.uniform(0.35, 0.9);  // seconds from the swell's top to the break
+        const double second = rng.chance(0.35) ? rng.uniform(0.45, 0.8) : 0.0;
+        const double lag = rng.uniform(0.6, 1.3);
+        const Contour cutoff{{0.0, 250},
+                             {at(2.0), 800},
+                             {at(2.0 + crest), 5200 * std::sqrt(strength)},
+                             {at(2.6 + crest), 2600},
+                             {at(2.6 + crest + lag), 2600 + 2600 * second},
+                             {back(5.5), 3200},
+                             {back(7.5), rng.uniform(3500, 5500)},
+                             {back(9.8), 2500}};
+        const Contour level{{0.0, 0.0},
+                            {at(2.0), 0.3},
+                            {at(1.95 + crest), 1.0},
+                            {at(2.6 + crest), 0.7},
+                            {at(2.6 + crest + lag), std::max(0.6, second)},
+                            {back(5.0), 0.42},
+                            {back(7.0), 0.16},
+                            {back(9.8), 0.0}};
         const Contour hissLevel{
             {at(3.5), 0.0}, {back(5.0), 0.4 * wash}, {back(6.5), 0.25}, {back(9.0), 0.0}};
+        // The backwash seethes unevenly, through its own band: sand, shingle or foam.
+        const double hissLow = rng.uniform(2200, 3800);
+        const double hissHigh = rng.uniform(10000, 15000);
+        Mono seethe = whiteNoise(rng, samplesFor(length));
+        {
+            auto lp = Biquad::lowpass(rng.uniform(2.0, 5.0)), lp2 = Biquad::lowpass(5.0);
+            for (auto& v : seethe) {
+                v = static_cast<float>(lp2(lp(v)));
+            }
+            normalise(seethe);
+        }
         Stereo wave = stereoNoise(rng, samplesFor(length), 0.5);
         for (auto* channel : {&wave.left, &wave.right}) {
             // The body of the wave is pink: deep water moving, not a hiss.
             PinkFilter pink;
             Svf body;
-            auto hissHp = Biquad::highpass(3000);
-            auto hissLp = Biquad::lowpass(14000);
+            auto hissHp = Biquad::highpass(hissLow);
+            auto hissLp = Biquad::lowpass(hissHigh);
             for (std::size_t i = 0; i < channel->size(); ++i) {
                 const double t = static_cast<double>(i) / kRate;
                 if (i % 16 == 0) {
@@ -312,8 +338,9 @@ Stereo beachWaves(Rng& rng) {
                 }
                 const double x = (*channel)[i];
                 const double hiss = hissLp(hissHp(x));
+                const double grain = std::clamp(1.0 + 0.6 * seethe[i], 0.15, 2.0);
                 (*channel)[i] = static_cast<float>(3.0 * level.at(t) * body(pink(x)).low +
-                                                   0.9 * hissLevel.at(t) * hiss);
+                                                   0.9 * hissLevel.at(t) * grain * hiss);
             }
         }
         // Fizz of the foam and the rolling pebbles as the water draws back.
@@ -323,8 +350,8 @@ Stereo beachWaves(Rng& rng) {
         for (double t = fizzFrom; t < fizzTo; t += rng.exponential(1.0 / 500.0)) {
             const double onset = std::min(1.0, (t - fizzFrom) / 1.5);
             const double density = onset * onset * std::exp(-(t - fizzFrom) / (1.6 * wash));
-            addTick(fizz, samplesFor(t), rng.uniform(2500, 9000), rng.uniform(0.0004, 0.0015),
-                    density * std::pow(rng.uniform(), 2.0));
+            addTick(fizz, samplesFor(t), rng.uniform(hissLow, 2.5 * hissLow),
+                    rng.uniform(0.0004, 0.0015), density * std::pow(rng.uniform(), 2.0));
         }
         const double fizzGain = 0.9 * rms(wave.left) / std::max(1e-9, rms(fizz));
         const std::size_t begin = samplesFor(start);
