@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <vector>
 
 #include "Sounds.h"
 #include "Voices.h"
@@ -16,6 +18,10 @@ struct Cricket {
     int pulses;
     double pan;
     double level;
+    // How far its pace drifts (a fraction of the period) and how often it breaks off a phrase
+    // for a second or two: a singer heard on its own is no metronome.
+    double wander = 0.0;
+    double breaks = 0.0;
 };
 
 // On and off times of one singer over a looping stretch: it sings for a while, falls silent, and
@@ -56,12 +62,31 @@ void addCricket(Stereo& out, Rng& rng, const Cricket& cricket, double ramp = 1.5
     };
     const double seconds = static_cast<double>(out.frames()) / kRate;
     const Mono singing = bouts(rng, out.frames(), 14.0, 4.0, ramp);
-    // Chirps are placed round the loop, so the rhythm carries on across the join.
-    const int chirps = static_cast<int>(std::floor(seconds / cricket.period));
-    const double step = seconds / chirps;
-    const double offset = rng.uniform(0.0, step);
-    for (int c = 0; c < chirps; ++c) {
-        const double t = offset + c * step + rng.gauss() * 0.012 * step;
+    std::vector<double> times;
+    if (cricket.wander > 0.0) {
+        // Its pace drifts and it breaks off now and then. It starts anywhere round the loop, so
+        // its one uneven gap at the join falls where no other singer's does.
+        const LoopedDrift pace(rng, 9);
+        const double start = rng.uniform(0.0, seconds);
+        for (double u = 0.0; u < seconds - cricket.period;) {
+            const double t = std::fmod(start + u, seconds);
+            times.push_back(t);
+            u += cricket.period * (1.0 + cricket.wander * pace.at(t / seconds)) *
+                 (1.0 + 0.04 * rng.gauss());
+            if (rng.chance(cricket.breaks)) {
+                u += rng.uniform(0.8, 2.5);
+            }
+        }
+    } else {
+        // Chirps are placed round the loop, so the rhythm carries on across the join.
+        const int chirps = static_cast<int>(std::floor(seconds / cricket.period));
+        const double step = seconds / chirps;
+        const double offset = rng.uniform(0.0, step);
+        for (int c = 0; c < chirps; ++c) {
+            times.push_back(offset + c * step + rng.gauss() * 0.012 * step);
+        }
+    }
+    for (const double t : times) {
         const double on = singing[samplesFor(std::max(0.0, t)) % out.frames()];
         if (on < 0.02 || rng.chance(0.05)) {
             continue;
@@ -169,11 +194,12 @@ Stereo jungleBed(Rng& rng) {
     normalise(insects);
     mix(out, insects, -5.0);
 
+    // Two crickets near by, each keeping its own loose time.
     Stereo crickets(n);
-    addCricket(crickets, rng, {7600, 0.7, 3, 0.65, 0.5});
-    addCricket(crickets, rng, {4300, 1.1, 4, -0.7, 0.35});
+    addCricket(crickets, rng, {7600, 0.7, 3, 0.65, 0.35, 0.25, 0.1});
+    addCricket(crickets, rng, {4300, 1.1, 4, -0.7, 0.35, 0.15, 0.05});
     normalise(crickets);
-    mix(out, crickets, -9.0);
+    mix(out, crickets, -11.0);
 
     // Tree frogs knocking in pairs somewhere to the left.
     Stereo frogs(n);
@@ -218,36 +244,64 @@ Stereo summerNight(Rng& rng) {
     normalise(air);
     mix(out, air, -5.0);
 
-    // The far chorus: many crickets, none of them close, filling the night between the near ones.
+    // The far chorus: two species of crickets, none of them close, filling the night between
+    // the near ones. Each species swells and ebbs as one, as a field of them answer each other
+    // or a breath of air carries them, and each singer drifts in its own pace: no steady band.
     Stereo chorus(n);
-    for (int k = 0; k < 60; ++k) {
-        addCricket(chorus, rng,
+    for (const auto& [carrier, fastest, slowest] :
+         {std::tuple{4100.0, 0.45, 0.6}, std::tuple{4900.0, 0.7, 1.0}}) {
+        Stereo species(n);
+        for (int k = 0; k < 16; ++k) {
+            addCricket(species, rng,
+                       {carrier * rng.uniform(0.96, 1.04), rng.uniform(fastest, slowest),
+                        rng.integer(2, 4), rng.bipolar() * 0.9, rng.uniform(0.3, 1.0), 0.08, 0.02},
+                       kNightRamp);
+        }
+        const LoopedDrift swell(rng, 7);
+        shapeLooped(species, [&, n] {
+            return [&, n](std::size_t i, double x) {
+                return std::max(0.6, 1.0 + 0.3 * swell.at(static_cast<double>(i) / n)) * x;
+            };
+        });
+        mix(chorus, species, 0.0);
+    }
+    normalise(chorus);
+    // Farther off, more of them than can be told apart: a soft wash under the singers, so the
+    // night between their chirps is never empty.
+    Stereo wash(n);
+    for (int k = 0; k < 40; ++k) {
+        addCricket(wash, rng,
                    {rng.uniform(3800, 5200), rng.uniform(0.4, 0.9), rng.integer(2, 4),
-                    rng.bipolar() * 0.9, rng.uniform(0.3, 1.0)},
+                    rng.bipolar() * 0.9, rng.uniform(0.3, 1.0), 0.08, 0.0},
                    kNightRamp);
     }
+    normalise(wash);
+    mix(chorus, wash, -6.0);
     shapeLooped(chorus, [] {
         return [lp = Biquad::lowpass(5500, 0.6)](std::size_t, double x) mutable { return lp(x); };
     });
     normalise(chorus);
     mix(out, chorus, 0.0);
 
-    // A few near crickets, each in its own place.
+    // A few near crickets, each in its own place, heard chirp by chirp over the chorus.
     Stereo near(n);
     // One species: their carriers lie within a few per cent, so their chirps make no tune.
-    addCricket(near, rng, {4560, 0.62, 3, -0.55, 1.0}, kNightRamp);
-    addCricket(near, rng, {4490, 0.81, 4, 0.45, 0.8}, kNightRamp);
-    addCricket(near, rng, {4640, 0.55, 3, 0.85, 0.45}, kNightRamp);
+    addCricket(near, rng, {4560, 0.62, 3, -0.55, 1.0, 0.1, 0.0}, kNightRamp);
+    addCricket(near, rng, {4490, 0.81, 4, 0.45, 0.8, 0.1, 0.0}, kNightRamp);
+    addCricket(near, rng, {4640, 0.55, 3, 0.85, 0.45, 0.1, 0.0}, kNightRamp);
     normalise(near);
-    mix(out, near, -16.0);
+    mix(out, near, -14.0);
 
     // Tree crickets' soft trills, each on its own pitch, taking turns: one falls quiet as others
-    // sing on.
+    // sing on, each a train of distinct pulses. Their pitches spread over the band, so that no
+    // part of it rests on one or two singers.
     Stereo trills(n);
-    for (int k = 0; k < 6; ++k) {
+    const int trillers = 9;
+    for (int k = 0; k < trillers; ++k) {
         addInsect(trills, rng,
-                  {rng.uniform(2500, 3300), rng.uniform(6.0, 10.0), rng.uniform(30.0, 45.0), 1.5,
-                   rng.uniform(-0.9, 0.9), rng.uniform(0.4, 1.0), 14.0, 8.0},
+                  {2500.0 + 800.0 * (k + rng.uniform()) / trillers, rng.uniform(6.0, 10.0),
+                   rng.uniform(30.0, 45.0), 3.0, rng.uniform(-0.9, 0.9), rng.uniform(0.4, 1.0),
+                   14.0, 8.0},
                   kNightRamp);
     }
     normalise(trills);
