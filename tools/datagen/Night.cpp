@@ -220,6 +220,19 @@ Stereo jungleBed(Rng& rng) {
     }
     normalise(frogs);
     mix(out, frogs, -14.0);
+
+    // The canopy's own air: a faint, moving hiss of leaves and tiny insects up to the top of
+    // hearing, so the crickets' overtones do not stand alone up there.
+    Stereo canopy = stereoNoise(rng, n, 0.1);
+    const LoopedDrift canopyDrift(rng, 23);
+    shapeLooped(canopy, [&, n] {
+        return [&, n, hp = Biquad::highpass(7000), lp = Biquad::lowpass(16000)](std::size_t i,
+                                                                                double x) mutable {
+            return (1.0 + 0.3 * canopyDrift.at(static_cast<double>(i) / n)) * lp(hp(x));
+        };
+    });
+    normalise(canopy);
+    mix(out, canopy, -30.0);
     // Under the canopy: the insects' high band stands out over the warm air.
     colour(out, {Biquad::peak(3500, 0.7, 4.0)});
     return out;
