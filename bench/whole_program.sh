@@ -11,6 +11,8 @@
 # BENCH_MUSIC_SECONDS (default 60) that of each music run under load.
 # BENCH_PARTS (default all) picks parts by name: cpu idle startup latency
 # toggles stress music mixer, e.g. BENCH_PARTS="latency toggles".
+# BENCH_STARTUP_RUNS (default 10) is the number of starts of the program and
+# of the bare window beside it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD:-$root/build}
@@ -110,35 +112,54 @@ fi
 # event of its main window (an event, not a poll: late only by the probe's own
 # wake-up), and to the first frame drawn in it (a row across the window read
 # every millisecond: late by up to the longest step between two reads, which
-# is reported). The processor time the program had used by the map varies far
-# less than the times on a shared, loaded machine.
+# is reported). The processor time the program had used by the map (all its
+# threads) varies far less than the times on a shared, loaded machine.
+# Beside it, in turns, the floor: a bare Qt window of the same size
+# (bench/bare_window), timed the same way. BENCH_STARTUP_RUNS (default 10)
+# of each. The settings are those the program wrote at its last close.
 if part startup; then
-mapped_ms=() drawn_ms=() draw_steps=() cpu_ms=()
+runs=${BENCH_STARTUP_RUNS:-10}
+mapped_ms=() drawn_ms=() draw_steps=() cpu_ms=() bare_mapped_ms=() bare_cpu_ms=()
 program_with '[sys]\nSelection=1\nMusic=Off\n'
 kill -TERM "$pid"
 wait "$pid" 2>/dev/null || true
-for _ in $(seq 10); do
+# probe_start PROGRAM [ARGS...]: sets $probe_pid, $pid, $mapped, $drawn, $step, $cpu
+probe_start() {
     rm -f "$work/startup.txt"
-    VERDANEL_MESSAGE_LOG=$messages "$build/bench/window_probe" 371 346 "$prog/verdanel" \
+    VERDANEL_MESSAGE_LOG=$messages "$build/bench/window_probe" 371 346 "$@" \
         >"$work/startup.txt" 2>>"$work/program.log" &
     started+=("$!")
     probe_pid=$!
     wait_until 30 test -s "$work/startup.txt" || fail "no start-up figure"
     read -r pid mapped drawn step cpu <"$work/startup.txt"
     started+=("$pid")
-    [[ $mapped != - && $drawn != - ]] || fail "the main window did not show"
+    [[ $mapped != - ]] || fail "the window of $1 did not show"
+}
+for _ in $(seq "$runs"); do
+    probe_start "$prog/verdanel"
+    [[ $drawn != - ]] || fail "the main window was not drawn"
     mapped_ms+=("$mapped") drawn_ms+=("$drawn") draw_steps+=("$step") cpu_ms+=("$cpu")
     click CloseButton
     wait_until 20 bash -c "! kill -0 $probe_pid" || fail "the program did not end"
     wait "$probe_pid" || fail "the program ended with an error"
+    probe_start "$build/bench/bare_window" 371 346
+    bare_mapped_ms+=("$mapped") bare_cpu_ms+=("$cpu")
+    wait_until 20 bash -c "! kill -0 $probe_pid" || fail "the bare window did not end"
+    wait "$probe_pid" || fail "the bare window ended with an error"
 done
+median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print (v[int((NR + 1) / 2)] + v[int(NR / 2) + 1]) / 2 }'; }
 spread() {
     printf '%s\n' "$@" | sort -n |
         awk '{ v[NR] = $1 } END { printf "median %.1f ms of %d (min %.1f, max %.1f)", (v[int((NR + 1) / 2)] + v[int(NR / 2) + 1]) / 2, NR, v[1], v[NR] }'
 }
+times() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f x the bare window", a / b }'; }
 row "start-up to window mapped, scene loaded" "$(spread "${mapped_ms[@]}")"
+row "bare Qt window of the same size, mapped" "$(spread "${bare_mapped_ms[@]}")"
+row "  mapped, against the bare window" "$(times "$(median "${mapped_ms[@]}")" "$(median "${bare_mapped_ms[@]}")")"
 row "start-up to its first frame drawn" "$(spread "${drawn_ms[@]}"), read every $(printf '%s\n' "${draw_steps[@]}" | sort -n | tail -1) ms at most"
 row "CPU used by start-up up to the map" "$(spread "${cpu_ms[@]}")"
+row "CPU of the bare window up to its map" "$(spread "${bare_cpu_ms[@]}")"
+row "  CPU to the map, against the bare window" "$(times "$(median "${cpu_ms[@]}")" "$(median "${bare_cpu_ms[@]}")")"
 fi
 
 # Start, scene switch and Stop as heard at the sink: from the click to the

@@ -7,9 +7,9 @@
 // times are known, one line goes to standard output:
 //   PID MAPPED_MS DRAWN_MS DRAWN_STEP_MS CPU_MS
 // and the probe stays until the program ends, with the program's exit status.
-// CPU_MS is the processor time the program's threads had used when its window
-// was mapped (the scheduler's count in nanoseconds, of the threads still
-// alive then): on a shared, loaded machine it varies far less than the times.
+// CPU_MS is the processor time the program had used when its window was
+// mapped (its process CPU clock: every thread, also those that had already
+// ended): on a shared, loaded machine it varies far less than the times.
 //
 // The map is seen as an event (MapNotify on the root window, which every
 // top-level window sends on a display without a window manager), not by
@@ -21,6 +21,7 @@
 #include <spawn.h>
 #include <sys/select.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -29,8 +30,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -102,19 +101,14 @@ bool rowDrawn(xcb_connection_t* c, xcb_window_t w, int width, int height) {
     return false;
 }
 
-// The run time of every thread of the process so far, in milliseconds.
+// The processor time of the whole process so far, in milliseconds.
 double cpuMs(pid_t pid) {
-    std::error_code error;
-    double ns = 0;
-    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
-    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
-        std::ifstream schedstat(task.path() / "schedstat");
-        double run = 0;
-        if (schedstat >> run) {
-            ns += run;
-        }
+    clockid_t clock{};
+    timespec used{};
+    if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &used) != 0) {
+        return 0;
     }
-    return ns / 1e6;
+    return static_cast<double>(used.tv_sec) * 1e3 + static_cast<double>(used.tv_nsec) / 1e6;
 }
 
 // Waits for the map of a window of the given size that belongs to pid.
