@@ -37,7 +37,8 @@ int16_t toPcm16(float x) {
     return static_cast<int16_t>(std::lrintf(scaled));
 }
 
-// The sound server is asked first and briefly: a live one answers in a few
+// A server listening on its usual socket is enough; otherwise the sound
+// server is asked first and briefly: a live one answers in a few
 // milliseconds, and one that does not (stopped, starved) is waited for by
 // the device keeper, never here.
 constexpr auto kServerCheck = std::chrono::milliseconds(250);
@@ -107,6 +108,8 @@ void AudioOutput::wake() {
 
 bool AudioOutput::available() {
     if (capture_ || deviceOpen_ || backend_ != Backend::None)
+        return true;
+    if (pulseSocketListens())
         return true;
     pulse::loadOnce();
     if (pulseServerAnswer(kServerCheck) != ServerAnswer::Refused)

@@ -22,8 +22,6 @@ Mixer::Mixer(std::function<uint64_t()> changeFrame, std::function<void()> notify
     freeVoices_.reserve(kMaxVoices);
     for (VoiceId id = kMaxVoices; id > 0; --id)
         freeVoices_.push_back(id - 1);
-    for (StreamSlot& s : streams_)
-        s.history.assign(2 * kStreamHistoryFrames, 0.0f);
 }
 
 uint64_t Mixer::changeFrame() const {
@@ -52,6 +50,8 @@ void Mixer::collectGarbage() {
 }
 
 VoiceId Mixer::addVoice(std::shared_ptr<const SampleMemory> memory, const Segment& segment) {
+    if (segment.step != kUnit)
+        prepareResampling();
     VoiceId id = kNoVoice;
     {
         std::lock_guard guard(control_);
@@ -70,6 +70,8 @@ VoiceId Mixer::addVoice(std::shared_ptr<const SampleMemory> memory, const Segmen
 void Mixer::setVoice(VoiceId id, const Segment& segment, bool starts) {
     if (id >= kMaxVoices)
         return;
+    if (segment.step != kUnit)
+        prepareResampling();
     {
         std::lock_guard guard(control_);
         push({.kind = Kind::SetVoice, .flag = starts, .id = id, .segment = segment});
@@ -106,6 +108,11 @@ void Mixer::attach(std::shared_ptr<StreamSource> stream) {
                 slot = i;
         if (slot == kMaxStreams)
             return;
+        // A slot's history (5 MB) is made when it is first used, here, as the
+        // render side neither allocates nor touches a slot before its first
+        // attach; most runs never play music.
+        if (streams_[slot].history.empty())
+            streams_[slot].history.assign(2 * kStreamHistoryFrames, 0.0f);
         push({.kind = Kind::Attach,
               .id = static_cast<uint32_t>(slot),
               .at = changeFrame(),

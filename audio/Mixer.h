@@ -153,7 +153,7 @@ private:
     std::atomic<uint64_t> applied_{0};
     std::array<std::atomic<bool>, kMaxStreams> streamBusy_{};
 
-    // Render side.
+    // Render side (a stream slot's history is first made by attach).
     std::vector<VoiceSlot> voices_;
     std::array<StreamSlot, kMaxStreams> streams_;
     std::array<MasterSegment, kSegments> masters_{};

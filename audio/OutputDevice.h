@@ -49,3 +49,6 @@ enum class ServerAnswer { Answers, Silent, Refused };
 // connection and says nothing in time (stopped, or starved) is Silent; none
 // there, or one that turns the client away, is Refused.
 ServerAnswer pulseServerAnswer(std::chrono::milliseconds limit);
+// Whether a sound server listens on the socket where it is found by default
+// (false also where that place is not known without the library).
+bool pulseSocketListens();

@@ -63,8 +63,13 @@ private:
     std::array<float, (kZeroCrossings + 1) * kTableResolution + 2> values_{};
 };
 
-// Built at start-up so that the render thread never computes it.
-const SincTable sincTable;
+// Built by prepareResampling, ahead of the first resampled voice, so that the
+// render thread never computes it, and a start-up that resamples nothing
+// never pays for it.
+const SincTable& sincTable() {
+    static const SincTable table;
+    return table;
+}
 
 template <int Bits>
 float sampleAt(const uint8_t* p) {
@@ -124,6 +129,7 @@ void mixResampled(const Segment& s, const SampleMemory& m, uint64_t position, fl
     const double ratio = static_cast<double>(s.step) / kUnit;
     const double scale = std::min(1.0, 1.0 / ratio) * kCutoff;
     const int reach = static_cast<int>(std::ceil(kZeroCrossings / scale));
+    const SincTable& table = sincTable();
     u128 p = position;
     for (size_t i = 0; i < frames; ++i) {
         if (p >= end) {
@@ -144,7 +150,7 @@ void mixResampled(const Segment& s, const SampleMemory& m, uint64_t position, fl
                     continue;
                 j = ((j % total) + total) % total;
             }
-            const float w = sincTable.at(std::abs(x));
+            const float w = table.at(std::abs(x));
             float l, r;
             reader.read(static_cast<uint64_t>(j), l, r);
             accLeft += w * l;
@@ -167,6 +173,10 @@ void mixFormat(const Segment& s, const SampleMemory& m, uint64_t position, float
 }
 
 }  // namespace
+
+void prepareResampling() {
+    sincTable();
+}
 
 uint64_t stepFor(uint32_t rate) {
     return (uint64_t{rate} << 32) / kOutputRate;

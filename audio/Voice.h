@@ -79,6 +79,10 @@ struct Gains {
 };
 Gains gainsFor(int32_t volume, int32_t pan);
 
+// Builds what resampling needs; called by whoever sets a segment whose step
+// is not kUnit, before the render thread meets it.
+void prepareResampling();
+
 // Adds output frames [frame, frame + count) of the segment, which starts at
 // or before `frame`, into `out`.
 void mixSegment(const Segment& segment, const SampleMemory& memory, uint64_t frame, float* out,
