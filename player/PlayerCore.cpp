@@ -28,7 +28,10 @@ PlayerCore::PlayerCore(QString programDir, QObject* parent)
         (*layer)->setSynchronous(false);
         (*layer)->setWaveMixer(WaveMixer1);
     }
-    ssVolumeController1 = new TssVolumeController(this);
+    // Opened when start-up needs the user's level, when a scene starts, or
+    // once the window has shown (openSystemMixer): the window does not wait
+    // for the sound server's round trips.
+    ssVolumeController1 = new TssVolumeController(TssVolumeController::Opening::OnRequest, this);
     ssVolumeController1->loaded();
     MediaPlayer1 = new TMediaPlayer(this);
     Timer1 = new QTimer(this);
@@ -64,6 +67,10 @@ PlayerCore::PlayerCore(QString programDir, QObject* parent)
 PlayerCore::~PlayerCore() {
     // The worker must not outlive the layers it plays nor the state it reads.
     delete abfThreadComponent1;
+}
+
+void PlayerCore::openSystemMixer() {
+    ssVolumeController1->OpenInBackground();
 }
 
 void PlayerCore::Terminate() {

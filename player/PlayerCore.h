@@ -57,6 +57,9 @@ public:
     // the system volume given back all the same and the application told to
     // end with status 1. Returns the failure's text, empty when all was written.
     QString closeUnattended();
+    // Opens the system mixer without waiting for it; the window calls it once
+    // it has shown (start-up opens it itself when it needs the user's level).
+    void openSystemMixer();
 
     // Scenes and the volume
     // Makes `scene` (1..8) current: the old scene's volume kept, the new one's

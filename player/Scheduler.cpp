@@ -4,9 +4,11 @@
 #include "core/QueuedCalls.h"
 #include "player/PlayerCore.h"
 #include "player/Random.h"
+#include "volume/SSVolumeController.h"
 
 void PlayerCore::StartScene() {
     qCInfo(lcPlayer) << "scene" << CurrentScene.load() << "starts";
+    ssVolumeController1->OpenInBackground();
     ScenePlaying = true;
     emit sceneStarted(QPrivateSignal());
     if (CurrentScene != 8) {

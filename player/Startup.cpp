@@ -35,6 +35,12 @@ QString volumeKey(int scene) {
 }
 
 // A stored number that is not a whole number counts as missing.
+bool hasNumber(const IniValues& stored, const QString& key) {
+    bool ok = false;
+    stored.value(key, QString()).toInt(&ok);
+    return ok;
+}
+
 int readNumber(const IniValues& stored, const QString& key, int defaultValue) {
     bool ok = false;
     const int value = stored.value(key, QString::number(defaultValue)).toInt(&ok);
@@ -64,8 +70,6 @@ void PlayerCore::startUp() {
         ProgramDir = folders.writable;
     }
     MusicFolders[0] = InstallDir + QStringLiteral("Music");
-    // The level the user had before the controller set its own.
-    SavedSystemVolume = ssVolumeController1->FoundVolume();
     LMDIniCtrl1 = IniFile(ProgramDir + QStringLiteral("Sonvire.INI"));
 
     // Read in one pass over the file, however large it has grown.
@@ -77,6 +81,16 @@ void PlayerCore::startUp() {
          << QStringLiteral("AutoPlay") << QStringLiteral("DefaultMusic")
          << QStringLiteral("CustomMusic") << QStringLiteral("Variation");
     const IniValues stored = LMDIniCtrl1.ReadStrings(Section, keys);
+    // The level the user had before the controller set its own, where a scene
+    // without a stored volume starts: only then does start-up wait for the
+    // system mixer, which otherwise opens once the window shows.
+    for (int n = 1; n <= 8; ++n) {
+        if (!hasNumber(stored, volumeKey(n))) {
+            ssVolumeController1->Open();
+            break;
+        }
+    }
+    SavedSystemVolume = ssVolumeController1->FoundVolume();
     for (int n = 1; n <= 8; ++n) {
         SceneVolumes[n] = readNumber(stored, volumeKey(n), SavedSystemVolume);
     }
@@ -128,6 +142,8 @@ void PlayerCore::startUp() {
     StartedHidden = false;
 
     if (autoPlay_) {
+        // No window shows: the scene's level reaches the system before it sounds.
+        ssVolumeController1->Open();
         emit minimizeRequested();
         StartedHidden = true;
         setPlaying(true);

@@ -38,10 +38,17 @@ milliseconds firstWaitForSystemMixer() {
 
 }  // namespace
 
-TssVolumeController::TssVolumeController(QObject* owner)
-    : TssVolumeController([] { return volume::openAlsaMixer(); },
-                          [] { return AudioOutput::instance().deviceChanges(); },
-                          firstWaitForSystemMixer(), owner) {}
+TssVolumeController::TssVolumeController(Opening opening, QObject* owner)
+    : QObject(owner),
+      FOpen([] { return volume::openAlsaMixer(); }),
+      FDeviceChanges([] { return AudioOutput::instance().deviceChanges(); }) {
+    connect(&FPoll, &QTimer::timeout, this, [this] { Mixer(); });
+    FSeenChanges = FDeviceChanges();
+    if (opening == Opening::Now)
+        Open();
+    setMute(false);
+    ReadLevels();
+}
 
 TssVolumeController::TssVolumeController(std::unique_ptr<volume::MixerDevice> mixer, QObject* owner)
     : QObject(owner) {
@@ -58,11 +65,23 @@ TssVolumeController::TssVolumeController(volume::MixerOpener open,
     connect(&FPoll, &QTimer::timeout, this, [this] { Mixer(); });
     if (FDeviceChanges)
         FSeenChanges = FDeviceChanges();
+    FOpenAsked = true;
     StartOpening();
     if (FOpening->waitFor(firstWait))
         Mixer();
     setMute(false);
     ReadLevels();
+}
+
+void TssVolumeController::Open() {
+    OpenInBackground();
+    if (FOpening && FOpening->waitFor(firstWaitForSystemMixer()))
+        Mixer();
+}
+
+void TssVolumeController::OpenInBackground() {
+    if (FOpen && !std::exchange(FOpenAsked, true))
+        StartOpening();
 }
 
 void TssVolumeController::StartOpening() {

@@ -31,7 +31,13 @@ public:
     static constexpr int StoredVolume = 60;
     static constexpr int StoredBalance = 0;
 
-    explicit TssVolumeController(QObject* owner = nullptr);
+    // When the system mixer is opened: at creation, or only when asked
+    // (Open, OpenInBackground), so that a window need not wait for it.
+    enum class Opening { Now, OnRequest };
+
+    explicit TssVolumeController(QObject* owner = nullptr)
+        : TssVolumeController(Opening::Now, owner) {}
+    TssVolumeController(Opening opening, QObject* owner);
     // A null mixer behaves as a system without one.
     explicit TssVolumeController(std::unique_ptr<volume::MixerDevice> mixer,
                                  QObject* owner = nullptr);
@@ -43,6 +49,12 @@ public:
 
     // Applies the stored values in the order the form loader sets them.
     void loaded();
+
+    // Opens the system mixer, once: Open waits for it as long as the sound
+    // server's answer suggests, OpenInBackground lets the poll take it. What
+    // was written before is given to it after the levels found are read.
+    void Open();
+    void OpenInBackground();
 
     // The output as it was found, before the controller's first write: its
     // volume on the controller's scale (the current one when it could not be
@@ -77,6 +89,7 @@ private:
     std::shared_ptr<volume::MixerOpening> FOpening;
     std::chrono::steady_clock::time_point FNextTry;
     bool FEverOpened = false;
+    bool FOpenAsked = false;
     bool FUnsentMute = false;
     bool FUnsentLevels = false;
     // Takes an opening as it ends, and tries again while writes wait for a mixer.
