@@ -85,6 +85,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The first one leaves the window icon and the system mixer to follow it.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     // `installDir`: where the help document is, empty for the program's folder.
@@ -120,4 +122,5 @@ private:
     QAction* Close = nullptr;
     QButtonGroup* AutoOffChoices = nullptr;
     PlayerCore* Player = nullptr;
+    bool firstFramePainted_ = false;
 };

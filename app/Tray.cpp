@@ -2,32 +2,20 @@
 // running copy coming forward when a second copy starts.
 #include <QAction>
 #include <QCoreApplication>
-#include <QIcon>
 
 #include "app/Autostart.h"
 #include "app/MessageBox.h"
 #include "app/TForm1.h"
 #include "app/TimeLeft.h"
 #include "app/TrayIcon.h"
+#include "app/widgets/Skin.h"
 #include "app/widgets/TrayMenu.h"
 #include "player/PlayerCore.h"
-
-namespace {
-
-QIcon programIcon() {
-    QIcon icon;
-    for (int px : {16, 24, 32, 48, 256}) {
-        icon.addFile(QStringLiteral(":/icons/verdanel-%1.png").arg(px), QSize(px, px));
-    }
-    return icon;
-}
-
-}  // namespace
 
 void TForm1::createTrayIcon() {
     abfTrayIcon1 = new TabfTrayIcon(this);
     abfTrayIcon1->setObjectName(QStringLiteral("abfTrayIcon1"));
-    abfTrayIcon1->setIcon(programIcon());
+    abfTrayIcon1->setIcon(skin::programIcon(48));
     abfTrayIcon1->setHint(QStringLiteral("Verdanel"));
     abfTrayIcon1->setMinimizeToTray(true);
     abfTrayIcon1->setMainWindow(this);

@@ -4,7 +4,10 @@
 #include <QFileInfo>
 #include <QRegion>
 #include <QScreen>
+#include <QTimer>
 #include <QUrl>
+
+#include <utility>
 
 #include "app/TForm1.h"
 #include "app/Translations.h"
@@ -64,7 +67,6 @@ void TForm1::setUpWindow(const QString& installDir) {
     // The taskbar and the window list show the window's title: the
     // application's, as the tray does.
     setWindowTitle(QCoreApplication::applicationName());
-    setWindowIcon(skin::programIcon());
     setMask(windowRegion());
 
     setFont(skin::font(13));
@@ -94,5 +96,18 @@ void TForm1::setUpWindow(const QString& installDir) {
     Button1->setFocus();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());
+    }
+}
+
+// Once the first frame is on screen: what the window and the desktop need
+// only after it, so that it does not hold the window back.
+void TForm1::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (!std::exchange(firstFramePainted_, true)) {
+        QTimer::singleShot(0, this, [this] {
+            // Every size is read here; the largest alone is most of the work.
+            setWindowIcon(skin::programIcon());
+            Player->openSystemMixer();
+        });
     }
 }

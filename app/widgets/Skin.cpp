@@ -66,10 +66,14 @@ void drawStretched(QPainter& painter, const QRect& target, const QPixmap& face, 
     }
 }
 
-QIcon programIcon() {
+QIcon programIcon(int largest) {
     QIcon icon;
     for (int px : {16, 24, 32, 48, 256}) {
-        icon.addFile(QStringLiteral(":/icons/verdanel-%1.png").arg(px), QSize(px, px));
+        // Read as a PNG by name: the icon's own reading of a file would
+        // first load every image plugin to find its format.
+        if (px <= largest) {
+            icon.addPixmap(QPixmap(QStringLiteral(":/icons/verdanel-%1.png").arg(px)));
+        }
     }
     return icon;
 }
