@@ -23,6 +23,12 @@ void name(QWidget* widget, const QString& text, const QString& description = {})
 
 }  // namespace
 
+void TForm1::namePathEdit() {
+    name(PathEdit, tr("Location of Custom Music Files"));
+    name(PathEdit->browseButton(), tr("Choose the custom music folder"));
+    Label15->setBuddy(PathEdit);
+}
+
 void TForm1::setUpKeysAndNames() {
     name(HelpButton, tr("Help"), tr("Opens the help document (F1)"));
     name(MinButton, tr("Hide"), tr("Hides the window into the tray"));
@@ -43,9 +49,6 @@ void TForm1::setUpKeysAndNames() {
     for (QCheckBox* box : {CheckBox3, CheckBox4, CheckBox5}) {
         name(box, box->text().trimmed());
     }
-    name(PathEdit, tr("Location of Custom Music Files"));
-    name(PathEdit->browseButton(), tr("Choose the custom music folder"));
-    Label15->setBuddy(PathEdit);
     // Its name stays the count it shows; the description says what it counts.
     Label17->setAccessibleDescription(tr("Number of Music Files in PlayList"));
 

@@ -63,7 +63,6 @@ void TForm1::connectHandlers() {
     connect(CheckBox3, &QCheckBox::toggled, this, handled(this, &TForm1::CheckBox3Change));
     connect(CheckBox4, &QCheckBox::toggled, this, handled(this, &TForm1::CheckBox4Change));
     connect(CheckBox5, &QCheckBox::toggled, this, handled(this, &TForm1::CheckBox5Change));
-    connect(PathEdit, &QLineEdit::textChanged, this, handled(this, &TForm1::PathEditChange));
     connect(TrackBar1, &QSlider::valueChanged, this, handled(this, &TForm1::TrackBar1Change));
 
     // A radio button's handler runs when it becomes checked; unchecking runs none.
@@ -126,7 +125,7 @@ void TForm1::showOptions() {
     set(CheckBox3, Player->autoPlay());
     set(CheckBox4, Player->defaultMusic());
     set(CheckBox5, Player->customMusic());
-    if (PathEdit->text() != Player->customFolder()) {
+    if (PathEdit && PathEdit->text() != Player->customFolder()) {
         const QSignalBlocker blocker(PathEdit);
         PathEdit->setText(Player->customFolder());
     }

@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "app/widgets/BrowseEdit.h"
 #include "player/PlayerCore.h"
 #include "ui_TForm1.h"
 
@@ -27,6 +28,10 @@ public:
     explicit TForm1(PlayerCore& core, QWidget* parent = nullptr);
 
     PlayerCore& core() { return *Player; }
+    // Makes what the first frame needs but the map does not: the folder
+    // field and the labels fitted to the font. Called once the window has
+    // been shown (or right away where it is not shown).
+    void finishWindow();
     // The application was told to end (a close, or a failed start-up).
     bool isTerminated() const { return Player->isTerminated(); }
 
@@ -95,6 +100,7 @@ private:
     void connectCore();
     // Accessible names and keys (F1, Ctrl+Q, 1-8).
     void setUpKeysAndNames();
+    void namePathEdit();
     // The scene buttons, in scene order.
     std::array<QPushButton*, 8> sceneButtons() const;
     // The current scene's button shows as checked, the others not.
@@ -122,5 +128,6 @@ private:
     QAction* Close = nullptr;
     QButtonGroup* AutoOffChoices = nullptr;
     PlayerCore* Player = nullptr;
+    BrowseEdit* PathEdit = nullptr;  // made by finishWindow
     bool firstFramePainted_ = false;
 };

@@ -5,6 +5,7 @@
 #include <QRegion>
 #include <QScreen>
 #include <QTimer>
+#include <QToolButton>
 #include <QUrl>
 
 #include <utility>
@@ -13,6 +14,7 @@
 #include "app/Translations.h"
 #include "app/widgets/GradientLabel.h"
 #include "app/widgets/Skin.h"
+#include "core/ErrorReport.h"
 
 namespace {
 
@@ -88,14 +90,35 @@ void TForm1::setUpWindow(const QString& installDir) {
     const QUrl url =
         address.isEmpty() ? QUrl::fromLocalFile(folder + helpDocumentIn(folder)) : QUrl(address);
     psvWebLabel2->setUrl(url);
-    psvWebLabel2->setText(url.isLocalFile() ? tr("Verdanel Help") : url.host());
-    for (const QWidget* page : {LMDNoteBookPage1, LMDNoteBookPage3, LMDNoteBookPage4}) {
-        fitLabels(page);
-    }
 
     Button1->setFocus();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());
+    }
+}
+
+// A text field reads the fonts as it is made, a link's caption is laid out
+// as it is set, and fitting the labels measures their captions: the first
+// use of the fonts costs more than all else the window needs, and is left
+// to come after the map.
+void TForm1::finishWindow() {
+    if (PathEdit) {
+        return;
+    }
+    const QUrl help = psvWebLabel2->url();
+    psvWebLabel2->setText(help.isLocalFile() ? tr("Verdanel Help") : help.host());
+    PathEdit = new BrowseEdit(LMDNoteBookPage4);
+    PathEdit->setObjectName(QStringLiteral("PathEdit"));
+    PathEdit->setGeometry(21, 208, 332, 21);
+    PathEdit->setText(Player->customFolder());
+    // Its place among the options, as a user tabs through them.
+    QWidget::setTabOrder(CheckBox5, PathEdit);
+    QWidget::setTabOrder(PathEdit->browseButton(), LMDMMButton2);
+    namePathEdit();
+    connect(PathEdit, &QLineEdit::textChanged, this, handled(this, &TForm1::PathEditChange));
+    PathEdit->show();
+    for (const QWidget* page : {LMDNoteBookPage1, LMDNoteBookPage3, LMDNoteBookPage4}) {
+        fitLabels(page);
     }
 }
 

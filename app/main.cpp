@@ -99,6 +99,9 @@ int main(int argc, char* argv[]) {
     if (!player.startedHidden() && !form.isVisible()) {
         form.show();
     }
+    // The window is mapped by now: what its first frame needs besides is made
+    // before the loop paints it.
+    form.finishWindow();
     if (comeForwardAsked) {
         form.comeForward();
     }

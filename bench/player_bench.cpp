@@ -78,6 +78,7 @@ int main(int argc, char** argv) {
         const auto start = Clock::now();
         PlayerCore player(program);
         TForm1 form(player);
+        form.finishWindow();
         startUp.push_back(msSince(start));
         form.CloseProg();
     }

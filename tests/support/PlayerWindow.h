@@ -22,7 +22,9 @@ struct Core {
 class PlayerWindow : private playerwindow::Core, public TForm1 {
 public:
     explicit PlayerWindow(const QString& programDir)
-        : playerwindow::Core(programDir), TForm1(playerwindow::Core::player) {}
+        : playerwindow::Core(programDir), TForm1(playerwindow::Core::player) {
+        finishWindow();
+    }
 };
 
 inline std::unique_ptr<TForm1> makeForm(const QString& programDir) {
