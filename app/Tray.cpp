@@ -15,7 +15,7 @@
 void TForm1::createTrayIcon() {
     abfTrayIcon1 = new TabfTrayIcon(this);
     abfTrayIcon1->setObjectName(QStringLiteral("abfTrayIcon1"));
-    abfTrayIcon1->setIcon(skin::programIcon(48));
+    abfTrayIcon1->setIcon(skin::programIcon());
     abfTrayIcon1->setHint(QStringLiteral("Verdanel"));
     abfTrayIcon1->setMinimizeToTray(true);
     abfTrayIcon1->setMainWindow(this);

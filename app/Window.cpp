@@ -128,7 +128,7 @@ void TForm1::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
     if (!std::exchange(firstFramePainted_, true)) {
         QTimer::singleShot(0, this, [this] {
-            // Every size is read here; the largest alone is most of the work.
+            // The desktop is given every size: all are read here.
             setWindowIcon(skin::programIcon());
             Player->openSystemMixer();
         });

@@ -1,5 +1,7 @@
 #include "app/widgets/Skin.h"
 
+#include "app/widgets/ProgramIcon.h"
+
 #include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
@@ -66,16 +68,8 @@ void drawStretched(QPainter& painter, const QRect& target, const QPixmap& face, 
     }
 }
 
-QIcon programIcon(int largest) {
-    QIcon icon;
-    for (int px : {16, 24, 32, 48, 256}) {
-        // Read as a PNG by name: the icon's own reading of a file would
-        // first load every image plugin to find its format.
-        if (px <= largest) {
-            icon.addPixmap(QPixmap(QStringLiteral(":/icons/verdanel-%1.png").arg(px)));
-        }
-    }
-    return icon;
+QIcon programIcon() {
+    return QIcon(new ProgramIconEngine);
 }
 
 QFont font(int pixelSize, bool bold) {

@@ -22,9 +22,8 @@ QPixmap frame(const QString& strip, int index, int frameWidth);
 // pixels of its border unscaled, so one face serves buttons of any size.
 void drawStretched(QPainter& painter, const QRect& target, const QPixmap& face, int margin);
 
-// The program's icon in its sizes (16 to 256 pixels) up to `largest`: the
-// tray wants only small ones, which are quickly read.
-QIcon programIcon(int largest = 256);
+// The program's icon in its sizes, 16 to 256 pixels, each read when first drawn.
+QIcon programIcon();
 
 // Liberation Sans stands in for both Arial (metric-compatible) and MS Sans Serif.
 QFont font(int pixelSize, bool bold = false);
