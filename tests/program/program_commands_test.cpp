@@ -24,13 +24,6 @@ QApplication& application() {
     return *app;
 }
 
-QString run(const QString& program, const QStringList& args) {
-    QProcess process;
-    process.start(program, args);
-    EXPECT_TRUE(process.waitForFinished()) << qPrintable(args.join(' '));
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
 QString playerProperty(const QString& name) {
     return run(QStringLiteral("gdbus"),
                {QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"),

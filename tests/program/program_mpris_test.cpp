@@ -25,13 +25,6 @@ QApplication& application() {
     return *app;
 }
 
-QString run(const QString& program, const QStringList& args) {
-    QProcess process;
-    process.start(program, args);
-    EXPECT_TRUE(process.waitForFinished()) << qPrintable(args.join(' '));
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
 // Calls a method of the player with gdbus and gives its printed reply.
 QString call(const QString& method, const QStringList& args = {}) {
     return run(QStringLiteral("gdbus"),

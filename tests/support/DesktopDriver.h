@@ -14,11 +14,16 @@
 
 #include "WaitFor.h"
 
-inline QString xdotool(const QStringList& args) {
+// A desktop tool's printed output (xdotool, gdbus ...), trimmed.
+inline QString run(const QString& program, const QStringList& args) {
     QProcess process;
-    process.start(QStringLiteral("xdotool"), args);
+    process.start(program, args);
     EXPECT_TRUE(process.waitForFinished()) << qPrintable(args.join(' '));
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+inline QString xdotool(const QStringList& args) {
+    return run(QStringLiteral("xdotool"), args);
 }
 
 // The windows that `xdotool search` finds with these options.
