@@ -32,7 +32,7 @@ TForm1::TForm1(PlayerCore& core, QWidget* parent) : QWidget(parent), Player(&cor
     setUpKeysAndNames();
     abfTrayIcon1->setVisible(true);
     Button11->setText(tr("About"));
-    runHandler([this] { Player->startUp(); });
+    runHandler([this] { Player->startUp(PlayerCore::SceneSounds::WhenShown); });
 }
 
 void TForm1::connectHandlers() {

@@ -130,7 +130,7 @@ void TForm1::paintEvent(QPaintEvent* event) {
         QTimer::singleShot(0, this, [this] {
             // The desktop is given every size: all are read here.
             setWindowIcon(skin::programIcon());
-            Player->openSystemMixer();
+            runHandler([this] { Player->finishStartUp(); });
         });
     }
 }

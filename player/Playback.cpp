@@ -4,6 +4,7 @@
 
 void PlayerCore::toggle() {
     if (!playing_) {
+        loadPendingSceneSounds();
         setPlaying(true);
         ForceAdvance = customMusic_;
         StartScene();
@@ -16,6 +17,7 @@ void PlayerCore::toggle() {
 }
 
 void PlayerCore::play() {
+    loadPendingSceneSounds();
     setPlaying(true);
     PlayMusic();
     StartScene();

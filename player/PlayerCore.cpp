@@ -29,7 +29,7 @@ PlayerCore::PlayerCore(QString programDir, QObject* parent)
         (*layer)->setWaveMixer(WaveMixer1);
     }
     // Opened when start-up needs the user's level, when a scene starts, or
-    // once the window has shown (openSystemMixer): the window does not wait
+    // once the window has shown (finishStartUp): the window does not wait
     // for the sound server's round trips.
     ssVolumeController1 = new TssVolumeController(TssVolumeController::Opening::OnRequest, this);
     ssVolumeController1->loaded();
@@ -69,8 +69,9 @@ PlayerCore::~PlayerCore() {
     delete abfThreadComponent1;
 }
 
-void PlayerCore::openSystemMixer() {
+void PlayerCore::finishStartUp() {
     ssVolumeController1->OpenInBackground();
+    loadPendingSceneSounds();
 }
 
 void PlayerCore::Terminate() {

@@ -41,12 +41,22 @@ public:
     // Seconds of the scene scheduler, shortened in tests; read when a scene starts.
     void setSecondLength(std::chrono::microseconds length) { SecondLength = length; }
 
+    // When start-up reads the stored scene's sounds: at once, or (with a
+    // window to show, and no auto-play) once the window has shown
+    // (finishStartUp), or at a Start before that.
+    enum class SceneSounds { Now, WhenShown };
+
     // Start-up and close
     // Reads the settings, checks the data files, builds the playlist and
     // selects the stored scene; with auto-play the window goes into the tray
     // and playback starts. A missing data file or folder is said once and ends
     // the application.
-    void startUp();
+    void startUp(SceneSounds sounds = SceneSounds::Now);
+    // Once the window has shown: the system mixer opened without waiting for
+    // it (start-up opens it itself when it needs the user's level), and the
+    // stored scene's sounds read if start-up left them. A failed read throws,
+    // as selecting the scene would.
+    void finishStartUp();
     // Stops the music and the scene (a stop that fails is reported once and
     // the close goes on), writes the scene, the volumes and the music switch,
     // gives the system volume back and ends the application. A failed
@@ -57,9 +67,6 @@ public:
     // the system volume given back all the same and the application told to
     // end with status 1. Returns the failure's text, empty when all was written.
     QString closeUnattended();
-    // Opens the system mixer without waiting for it; the window calls it once
-    // it has shown (start-up opens it itself when it needs the user's level).
-    void openSystemMixer();
 
     // Scenes and the volume
     // Makes `scene` (1..8) current: the old scene's volume kept, the new one's
@@ -188,6 +195,13 @@ private:
     void checkDataFile(const QString& path);
 
     // Scenes
+    // The two halves of selectScene: the scene made current (volumes, title,
+    // event pauses), and its files read into the layers. A failed read
+    // throws, with what played stopped if `wasPlaying`.
+    void chooseScene(unsigned scene);
+    void loadSceneSounds(bool wasPlaying);
+    // The sounds that start-up left for later read now, before the first Start.
+    void loadPendingSceneSounds();
     // The loaded layers silent and centred, and the events not panned.
     void ClearBuffers();
     // Tells the current scene and its title (sceneChanged).
@@ -293,6 +307,7 @@ private:
     bool ScenePlaying = false;
     bool AutoOffArmed = false;
     bool StartedHidden = false;
+    bool SceneSoundsPending = false;  // the current scene's files not yet read
     QString SceneTitle;
     std::atomic<int> EventMinSecs{0};
     std::atomic<int> EventMaxSecs{0};

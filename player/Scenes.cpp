@@ -15,6 +15,14 @@ void PlayerCore::selectScene(unsigned scene) {
     if (wasPlaying) {
         StopScene();
     }
+    chooseScene(scene);
+    loadSceneSounds(wasPlaying);
+    if (wasPlaying) {
+        StartScene();
+    }
+}
+
+void PlayerCore::chooseScene(unsigned scene) {
     SceneVolumes[CurrentScene] = volume_;
     setVolume(SceneVolumes[scene]);
     ssVolumeController1->setVolume(volume_);
@@ -30,6 +38,11 @@ void PlayerCore::selectScene(unsigned scene) {
         EventMaxSecs = row.eventMaxSecs;
         EventBurstMax = row.eventBurstMax;
     }
+}
+
+void PlayerCore::loadSceneSounds(bool wasPlaying) {
+    SceneSoundsPending = false;
+    const SceneDefinition& row = SceneCatalogue[CurrentScene - 1];
     TSoundBuffer* const layers[] = {SoundBuffer1, SoundBuffer2, SoundBuffer3, SoundBuffer4};
     try {
         for (const char* file : row.files) {
@@ -62,8 +75,11 @@ void PlayerCore::selectScene(unsigned scene) {
         }
         throw;
     }
-    if (wasPlaying) {
-        StartScene();
+}
+
+void PlayerCore::loadPendingSceneSounds() {
+    if (SceneSoundsPending) {
+        loadSceneSounds(false);
     }
 }
 

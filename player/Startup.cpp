@@ -49,7 +49,7 @@ int readNumber(const IniValues& stored, const QString& key, int defaultValue) {
 
 }  // namespace
 
-void PlayerCore::startUp() {
+void PlayerCore::startUp(SceneSounds sounds) {
     OptionsOpen = false;
     Playlist.clear();
     if (ProgramDir.isEmpty()) {
@@ -138,7 +138,14 @@ void PlayerCore::startUp() {
     ResetAutoOffChoices();
     setPlaying(false);
     setVolume(SceneVolumes[CurrentScene]);
-    selectScene(static_cast<unsigned>(CurrentScene.load()));
+    if (sounds == SceneSounds::WhenShown && !autoPlay_) {
+        // Reading a scene's files takes longer than the rest of start-up:
+        // the window does not wait for them.
+        chooseScene(static_cast<unsigned>(CurrentScene.load()));
+        SceneSoundsPending = true;
+    } else {
+        selectScene(static_cast<unsigned>(CurrentScene.load()));
+    }
     StartedHidden = false;
 
     if (autoPlay_) {

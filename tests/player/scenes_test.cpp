@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "CoreOnCaptureSink.h"
 #include "FormControls.h"
 #include "PlayerWindow.h"
 #include "ProgramFolder.h"
@@ -119,4 +120,73 @@ TEST_F(Scenes, AFailedSelectionWhilePlayingLeavesTheButtonTruthful) {
     EXPECT_EQ(form->core().currentScene(), 2);
     // The restored file of the row keeps its standard tags until the next good selection.
     EXPECT_EQ(readBytes(folder.file("DATA/H000.001")), makeWave(4410));
+}
+
+namespace {
+
+// A window's start: the stored scene is chosen at once and its files read
+// once the window has shown, or by whatever needs them first.
+class StoredSceneRead : public CoreOnCaptureSink {
+protected:
+    void startOn(const QByteArray& settings) {
+        writeFile(folder.file("Sonvire.INI"), settings);
+        makeCore(folder.path(), PlayerCore::SceneSounds::WhenShown);
+    }
+    bool read() const { return seam().SoundBuffer1->HasWaveData(); }
+
+    ProgramFolder folder;
+};
+
+}  // namespace
+
+TEST_F(StoredSceneRead, WhenTheWindowHasShownOrByWhatComesFirst) {
+    enum class Then { WindowShown, Start, Toggle, OtherScene };
+    for (Then then : {Then::WindowShown, Then::Start, Then::Toggle, Then::OtherScene}) {
+        SCOPED_TRACE(static_cast<int>(then));
+        startOn("[sys]\nSelection=8\nVol8=70\nMusic=Off\n");
+        EXPECT_EQ(core->currentScene(), 8);
+        EXPECT_EQ(core->sceneTitle(), "Relaxed Heartbeat");
+        EXPECT_EQ(core->volume(), 70);
+        EXPECT_FALSE(read());
+        switch (then) {
+            case Then::WindowShown:
+                core->finishStartUp();
+                EXPECT_FALSE(core->playing());
+                break;
+            case Then::Start:
+                core->play();
+                EXPECT_TRUE(core->scenePlaying());
+                break;
+            case Then::Toggle:
+                core->toggle();
+                EXPECT_TRUE(core->scenePlaying());
+                break;
+            case Then::OtherScene:
+                core->selectScene(1);
+                EXPECT_TRUE(core->panEvents());
+                break;
+        }
+        EXPECT_TRUE(read());
+        for (const char* name : DataFileNames) {
+            EXPECT_EQ(readBytes(folder.file(name)), scrambled(makeWave(4410))) << name;
+        }
+        // Read once: the window's turn after a Start changes nothing.
+        core->finishStartUp();
+        EXPECT_EQ(core->currentScene(), then == Then::OtherScene ? 1 : 8);
+        core.reset();
+    }
+}
+
+TEST_F(StoredSceneRead, AutoPlayReadsAtOnce) {
+    startOn("[sys]\nSelection=8\nMusic=Off\nAutoPlay=On\n");
+    EXPECT_TRUE(read());
+    EXPECT_TRUE(core->scenePlaying());
+}
+
+TEST_F(StoredSceneRead, AFailedReadIsThrownWhenItComesAndNothingPlays) {
+    writeFile(folder.file("DATA/C000.001"), "not a sound");
+    startOn("[sys]\nSelection=8\nMusic=Off\n");
+    EXPECT_ANY_THROW(core->finishStartUp());
+    EXPECT_FALSE(core->playing());
+    EXPECT_FALSE(core->scenePlaying());
 }

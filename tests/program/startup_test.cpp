@@ -10,6 +10,7 @@
 #include "PlayerWindow.h"
 #include "ProgramFolder.h"
 #include "QtTestApp.h"
+#include "WaitFor.h"
 #include "app/MessageBox.h"
 #include "app/TForm1.h"
 #include "core/SystemMessage.h"
@@ -138,13 +139,28 @@ TEST_F(Startup, MissingDataFilesGiveOneMessageAndEndWithoutWriting) {
     EXPECT_FALSE(QFile::exists(ini()));
 }
 
-TEST_F(Startup, WriteProtectedDataFileEndsStartUpWithItsError) {
+// The window does not wait for the stored scene's files: an error in them
+// comes once it has shown, or at a Start before that.
+TEST_F(Startup, WriteProtectedDataFileGivesItsErrorOnceTheWindowShowsOrAtAStart) {
     const QString path = folder.file("DATA/A000.001");
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
-    start();
-    EXPECT_EQ(errors, QStringList{"Cannot open file " + path});
-    EXPECT_FALSE(form->isTerminated());
-    EXPECT_EQ(control<QPushButton>(*form, "Button1")->text(), "Start");
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "window shown" : "Start first");
+        errors.clear();
+        start();
+        EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+        if (shown) {
+            form->show();
+        } else {
+            control<QPushButton>(*form, "Button1")->click();
+        }
+        EXPECT_TRUE(waitFor([this] { return !errors.isEmpty(); }));
+        EXPECT_EQ(errors, QStringList{"Cannot open file " + path});
+        EXPECT_FALSE(form->isTerminated());
+        EXPECT_EQ(control<QPushButton>(*form, "Button1")->text(), "Start");
+        EXPECT_FALSE(form->core().scenePlaying());
+        form.reset();
+    }
 }
 
 TEST_F(Startup, UnwritableSettingsKeepTheProgramOpen) {

@@ -38,11 +38,12 @@ protected:
     }
 
     // A core on `programDir`, started as the program starts it.
-    void makeCore(const QString& programDir) {
+    void makeCore(const QString& programDir,
+                  PlayerCore::SceneSounds sounds = PlayerCore::SceneSounds::Now) {
         core = std::make_unique<PlayerCore>(programDir);
         QObject::connect(core.get(), &PlayerCore::message,
                          [this](const QString& text) { messages << text; });
-        core->startUp();
+        core->startUp(sounds);
     }
     PlayerCoreSeam seam() const { return PlayerCoreSeam(*core); }
 

@@ -106,6 +106,9 @@ rm -f "$messages"
 pactl set-sink-volume null 45%
 start_program
 wait_until 30 has_main_window || fail "0 channels: no window"
+# The scene's files are read once the window has shown: the layer says then
+# that it cannot play its format.
+wait_message 1
 before=$(message_texts | wc -l)
 click Button1
 wait_message $((before + 1))

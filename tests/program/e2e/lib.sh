@@ -127,13 +127,17 @@ wait_message() {
     message=$(message_texts | sed -n "$1p")
 }
 
-# Start-up up to the main window; every message given must have been said,
-# and nothing else.
+# Whether the program has said this message.
+said() { message_texts | grep -qxF -- "$1"; }
+
+# Start-up up to the main window; every message given must have been said
+# (those about the stored scene's files come once the window has shown), and
+# nothing else.
 wait_for_window() {
     local m
     wait_until 30 has_main_window || { running || fail "the program ended at start-up"; fail "no window"; }
     for m in "$@"; do
-        message_texts | grep -qxF -- "$m" || fail "start-up did not say: $m"
+        wait_until 10 said "$m" || fail "start-up did not say: $m"
     done
     while read -r m; do
         printf '%s\n' "$@" | grep -qxF -- "$m" || fail "unexpected message at start-up: $m"
