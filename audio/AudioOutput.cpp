@@ -72,7 +72,8 @@ AudioOutput::AudioOutput()
       wakeFd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
       idleFrames_(kDefaultIdleFrames),
       mix_(2 * kBlockFrames),
-      pcm_(2 * kMaxQueueFrames) {}
+      // Half a megabyte that only playing needs: left untouched until then.
+      pcm_(std::make_unique_for_overwrite<int16_t[]>(2 * kMaxQueueFrames)) {}
 
 AudioOutput::~AudioOutput() {
     shutdown();
@@ -366,7 +367,7 @@ size_t AudioOutput::renderBlock(uint64_t frame, size_t frames) {
         const size_t n = std::min(frames - done, kBlockFrames);
         mixer_.renderAt(mix_.data(), frame + done, n);
         std::transform(mix_.begin(), mix_.begin() + static_cast<ptrdiff_t>(2 * n),
-                       pcm_.begin() + static_cast<ptrdiff_t>(2 * done), toPcm16);
+                       pcm_.get() + 2 * done, toPcm16);
         done += n;
     }
     return frames;
@@ -378,7 +379,7 @@ void AudioOutput::rewrite(uint64_t from) {
         return;
     from = std::max(from, written_ - std::min<uint64_t>(written_, kMaxQueueFrames));
     const size_t n = renderBlock(from, static_cast<size_t>(written_ - from));
-    device_->write(pcm_.data(), n, from - streamBase_);
+    device_->write(pcm_.get(), n, from - streamBase_);
     written_ = streamBase_ + device_->written();
     ++rewrites_;
 }
@@ -393,7 +394,7 @@ void AudioOutput::fill(uint64_t heard) {
     if (n == 0)
         return;
     n = renderBlock(written_, n);
-    device_->write(pcm_.data(), n, written_ - streamBase_);
+    device_->write(pcm_.get(), n, written_ - streamBase_);
     written_ = streamBase_ + device_->written();
 }
 

@@ -136,7 +136,7 @@ private:
     uint64_t deviceUnderruns_ = 0;  // those of device_ already counted
     uint64_t deviceMoves_ = 0;      // and its moves
     std::vector<float> mix_;
-    std::vector<int16_t> pcm_;
+    std::unique_ptr<int16_t[]> pcm_;  // 2 * kMaxQueueFrames, written before it is read
 
     std::atomic<Backend> backend_{Backend::None};
     std::atomic<bool> sounding_{false};
