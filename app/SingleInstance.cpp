@@ -1,15 +1,14 @@
 #include "app/SingleInstance.h"
 
+#include "app/LocalSocket.h"
 #include "core/OwnedFd.h"
 #include "core/SystemMessage.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QPointer>
-#include <QTimer>
+#include <QSocketNotifier>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -22,9 +21,9 @@
 
 namespace {
 
-constexpr int kRequestTimeoutMs = 2000;
+constexpr std::chrono::milliseconds kRequestTimeout{2000};
 // A request is answered once it has been carried out: a scene may take a while to load.
-constexpr int kAnswerTimeoutMs = 10000;
+constexpr std::chrono::milliseconds kAnswerTimeout{10000};
 // The longest path a local socket's address holds, with its terminating zero.
 constexpr qsizetype kSocketPathMax = sizeof(sockaddr_un::sun_path) - 1;
 
@@ -72,21 +71,15 @@ int lockFile(const QString& path) {
     return fd;
 }
 
-bool peerIsThisUser(const QLocalSocket* socket) {
-    ucred peer{};
-    socklen_t size = sizeof peer;
-    return ::getsockopt(static_cast<int>(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED,
-                        &peer, &size) == 0 &&
-           peer.uid == ::getuid();
-}
-
 }  // namespace
 
 TabfOneInstance::TabfOneInstance(QObject* owner) : QObject(owner) {}
 
 TabfOneInstance::~TabfOneInstance() {
-    // The server removes its socket by its name, which may go through serverFolder_.
-    delete server_;
+    // The socket's name may go through serverFolder_, still open here.
+    if (server_.get() >= 0) {
+        ::unlink(QFile::encodeName(serverName_).constData());
+    }
     if (defaultLock_ >= 0) {
         ::close(defaultLock_);
     }
@@ -152,89 +145,87 @@ TabfOneInstance::Claim TabfOneInstance::claimLocks() {
 }
 
 void TabfOneInstance::listen() {
-    const QString name = socketName(folder_, serverFolder_);
+    serverName_ = socketName(folder_, serverFolder_);
     // This copy holds the lock, so a socket file left there is a dead copy's.
-    QLocalServer::removeServer(name);
-    server_ = new QLocalServer(this);
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(server_, &QLocalServer::newConnection, this, &TabfOneInstance::acceptPending);
-    server_->listen(name);
+    server_ = localsocket::listenAt(serverName_);
+    if (server_.get() < 0) {
+        return;
+    }
+    serverNotifier_ = new QSocketNotifier(server_.get(), QSocketNotifier::Read, this);
+    connect(serverNotifier_, &QSocketNotifier::activated, this, &TabfOneInstance::acceptPending);
 }
 
 void TabfOneInstance::acceptPending() {
-    while (QLocalSocket* socket = server_->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        if (!peerIsThisUser(socket)) {
-            socket->abort();
+    for (;;) {
+        OwnedFd accepted(::accept4(server_.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
+        if (accepted.get() < 0) {
+            return;
+        }
+        if (!localsocket::peerIsThisUser(accepted.get())) {
             continue;
         }
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readRequest(socket); });
-        QTimer::singleShot(kRequestTimeoutMs, socket, [socket] { socket->abort(); });
-        readRequest(socket);
+        // Room for the longest request, its line feed and one byte more that
+        // shows it too long, or that something follows come-forward.
+        auto* asker =
+            new LocalConnection(std::move(accepted), MaxRequestLength + 2, kRequestTimeout, this);
+        asker->setOnReceived([this, asker] { readRequest(asker); });
     }
 }
 
-void TabfOneInstance::readRequest(QLocalSocket* socket) {
-    const QByteArray received = socket->peek(MaxRequestLength + 2);
+void TabfOneInstance::readRequest(LocalConnection* asker) {
+    const QByteArray& received = asker->received();
     const qsizetype end = received.indexOf('\n');
     if (end < 0) {
         // A line longer than any request, or one that cannot become come-forward
         // while there is no one to answer anything else.
         if (received.size() > MaxRequestLength ||
             (!requestHandler_ && !comeForwardRequest().startsWith(received))) {
-            socket->abort();
+            asker->close();
         }
         return;
     }
-    const QByteArray line = socket->read(end + 1).chopped(1);
+    const QByteArray line = received.left(end);
     if (line + '\n' == comeForwardRequest()) {
         // Nothing may follow it.
-        if (socket->bytesAvailable() > 0) {
-            socket->abort();
-            return;
+        const bool alone = received.size() == end + 1;
+        asker->close();
+        if (alone) {
+            emit comeForwardRequested();
         }
-        socket->disconnectFromServer();
-        emit comeForwardRequested();
         return;
     }
     if (!requestHandler_ || end > MaxRequestLength) {
-        socket->abort();
+        asker->close();
         return;
     }
-    // Read to the end first: the handler may run the event loop (a message),
-    // and a byte more must not bring this here again; nor may the socket,
-    // given up meanwhile, be used after it.
-    socket->readAll();
-    disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
-    const QPointer<QLocalSocket> asker(socket);
+    // The handler may run the event loop (a message): a byte more must not
+    // bring this here again, nor may the connection, given up meanwhile, be
+    // used after it.
+    asker->stopReceiving();
+    const QPointer<LocalConnection> alive(asker);
     const QByteArray answer = requestHandler_(line);
-    if (!asker) {
-        return;
+    if (alive) {
+        alive->send(answer + '\n');
+        alive->close();
     }
-    socket->write(answer + '\n');
-    socket->flush();
-    socket->disconnectFromServer();
 }
 
 void TabfOneInstance::askRunningCopy() {
     OwnedFd folder;
-    QLocalSocket socket;
-    socket.connectToServer(socketName(folder_, folder));
-    if (!socket.waitForConnected(kRequestTimeoutMs)) {
+    const OwnedFd socket = localsocket::connectTo(socketName(folder_, folder), kRequestTimeout);
+    if (socket.get() < 0) {
         return;
     }
-    socket.write(request_.isEmpty() ? comeForwardRequest() : request_ + '\n');
-    socket.waitForBytesWritten(kRequestTimeoutMs);
-    if (request_.isEmpty()) {
-        socket.disconnectFromServer();
+    const bool sent = localsocket::sendAll(
+        socket.get(), request_.isEmpty() ? comeForwardRequest() : request_ + '\n');
+    if (!sent || request_.isEmpty()) {
         return;
     }
     QByteArray received;
     while (!received.contains('\n') && received.size() <= MaxRequestLength &&
-           socket.waitForReadyRead(kAnswerTimeoutMs)) {
-        received += socket.read(MaxRequestLength + 1 - received.size());
+           localsocket::receiveSome(socket.get(), received, MaxRequestLength + 1 - received.size(),
+                                    kAnswerTimeout)) {
     }
-    received += socket.read(MaxRequestLength + 1 - received.size());
     const qsizetype end = received.indexOf('\n');
     answer_ = end < 0 ? QByteArray() : received.left(end);
 }

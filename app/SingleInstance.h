@@ -8,8 +8,8 @@
 
 #include "core/OwnedFd.h"
 
-class QLocalServer;
-class QLocalSocket;
+class LocalConnection;
+class QSocketNotifier;
 
 // Lets only one copy of the program run per user. The identity comes from the
 // application name; two lock files carry it, held with flock so that the
@@ -71,7 +71,7 @@ private:
     Claim claimLocks();
     void listen();
     void acceptPending();
-    void readRequest(QLocalSocket* socket);
+    void readRequest(LocalConnection* asker);
     void askRunningCopy();
     void runWithout(const char* why) const;
 
@@ -83,5 +83,7 @@ private:
     std::function<QByteArray(const QByteArray&)> requestHandler_;
     int defaultLock_ = -1;
     OwnedFd serverFolder_;  // where the socket's name goes through the folder
-    QLocalServer* server_ = nullptr;
+    QString serverName_;
+    OwnedFd server_;
+    QSocketNotifier* serverNotifier_ = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
@@ -94,6 +95,11 @@ TEST_F(Copies, SecondCopyWarnsAsksTheFirstToComeForwardAndEnds) {
     EXPECT_TRUE(lock.exists());
     EXPECT_TRUE(QFileInfo::exists(runtime_.path() +
                                   QStringLiteral("/Verdanel.OneInstance.CriticalSection")));
+    // Only this user may ask.
+    struct stat socket {};
+    ASSERT_EQ(::stat(QFile::encodeName(socketPath()).constData(), &socket), 0);
+    EXPECT_TRUE(S_ISSOCK(socket.st_mode));
+    EXPECT_EQ(socket.st_mode & 0777, 0600u);
 }
 
 TEST_F(Copies, KilledFirstCopyDoesNotBlockTheNextStart) {
