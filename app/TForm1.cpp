@@ -30,7 +30,6 @@ TForm1::TForm1(PlayerCore& core, QWidget* parent) : QWidget(parent), Player(&cor
     connectCore();
     connectHandlers();
     setUpKeysAndNames();
-    abfTrayIcon1->setVisible(true);
     Button11->setText(tr("About"));
     runHandler([this] { Player->startUp(PlayerCore::SceneSounds::WhenShown); });
 }

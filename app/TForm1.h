@@ -29,8 +29,9 @@ public:
 
     PlayerCore& core() { return *Player; }
     // Makes what the first frame needs but the map does not: the folder
-    // field and the labels fitted to the font. Called once the window has
-    // been shown (or right away where it is not shown).
+    // field and the labels fitted to the font; and shows the tray icon.
+    // Called once the window has been shown (or right away where it is not
+    // shown).
     void finishWindow();
     // The application was told to end (a close, or a failed start-up).
     bool isTerminated() const { return Player->isTerminated(); }

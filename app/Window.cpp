@@ -12,6 +12,7 @@
 
 #include "app/TForm1.h"
 #include "app/Translations.h"
+#include "app/TrayIcon.h"
 #include "app/widgets/GradientLabel.h"
 #include "app/widgets/Skin.h"
 #include "core/ErrorReport.h"
@@ -100,11 +101,12 @@ void TForm1::setUpWindow(const QString& installDir) {
 // A text field reads the fonts as it is made, a link's caption is laid out
 // as it is set, and fitting the labels measures their captions: the first
 // use of the fonts costs more than all else the window needs, and is left
-// to come after the map.
+// to come after the map. So is the tray icon's registration with the tray.
 void TForm1::finishWindow() {
     if (PathEdit) {
         return;
     }
+    abfTrayIcon1->setVisible(true);
     const QUrl help = psvWebLabel2->url();
     psvWebLabel2->setText(help.isLocalFile() ? tr("Verdanel Help") : help.host());
     PathEdit = new BrowseEdit(LMDNoteBookPage4);

@@ -99,8 +99,8 @@ int main(int argc, char* argv[]) {
     if (!player.startedHidden() && !form.isVisible()) {
         form.show();
     }
-    // The window is mapped by now: what its first frame needs besides is made
-    // before the loop paints it.
+    // The window is mapped by now: what its first frame needs besides, and
+    // the tray icon, are made before the loop paints it.
     form.finishWindow();
     if (comeForwardAsked) {
         form.comeForward();
