@@ -107,7 +107,8 @@ kill -TERM "$pid"
 wait "$pid" 2>/dev/null || true
 fi
 
-# Start-up to the window shown (the scene is loaded before it shows), timed
+# Start-up to the window shown (the stored scene is chosen before it shows and
+# its sound files read once it has, before the first Start can play), timed
 # by window_probe: from just before the program is spawned to the MapNotify
 # event of its main window (an event, not a poll: late only by the probe's own
 # wake-up), and to the first frame drawn in it (a row across the window read
@@ -153,7 +154,7 @@ spread() {
         awk '{ v[NR] = $1 } END { printf "median %.1f ms of %d (min %.1f, max %.1f)", (v[int((NR + 1) / 2)] + v[int(NR / 2) + 1]) / 2, NR, v[1], v[NR] }'
 }
 times() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f x the bare window", a / b }'; }
-row "start-up to window mapped, scene loaded" "$(spread "${mapped_ms[@]}")"
+row "start-up to window mapped" "$(spread "${mapped_ms[@]}")"
 row "bare Qt window of the same size, mapped" "$(spread "${bare_mapped_ms[@]}")"
 row "  mapped, against the bare window" "$(times "$(median "${mapped_ms[@]}")" "$(median "${bare_mapped_ms[@]}")")"
 row "start-up to its first frame drawn" "$(spread "${drawn_ms[@]}"), read every $(printf '%s\n' "${draw_steps[@]}" | sort -n | tail -1) ms at most"
