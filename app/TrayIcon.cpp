@@ -24,7 +24,6 @@ void TabfTrayIcon::setDefaultTrayAvailableCheck(std::function<bool()> check) {
 
 TabfTrayIcon::TabfTrayIcon(QObject* owner)
     : QObject(owner),
-      statusNotifier_(statusNotifierHostPresent()),
       trayIcon_(new QSystemTrayIcon(this)),
       trayAvailable_(defaultTrayAvailable()
                          ? defaultTrayAvailable()
@@ -52,6 +51,11 @@ bool TabfTrayIcon::Visible() const {
 }
 
 void TabfTrayIcon::setVisible(bool visible) {
+    // The bus's round trips wait until the icon is wanted: not before the
+    // window has shown.
+    if (visible && !statusNotifier_) {
+        setStatusNotifier(statusNotifierHostPresent());
+    }
     trayIcon_->setVisible(visible);
 }
 
@@ -71,7 +75,7 @@ void TabfTrayIcon::applyMenu() {
         plainMenu_.reset();
         return;
     }
-    if (!statusNotifier_) {
+    if (!StatusNotifier()) {
         trayIcon_->setContextMenu(popupMenu_);
         plainMenu_.reset();
         return;
@@ -132,8 +136,8 @@ void TabfTrayIcon::DoubleClick() {
 }
 
 void TabfTrayIcon::activated(QSystemTrayIcon::ActivationReason reason) {
-    const bool toggle = statusNotifier_ ? reason == QSystemTrayIcon::Trigger
-                                        : reason == QSystemTrayIcon::DoubleClick;
+    const bool toggle = StatusNotifier() ? reason == QSystemTrayIcon::Trigger
+                                         : reason == QSystemTrayIcon::DoubleClick;
     if (toggle) {
         DoubleClick();
     }

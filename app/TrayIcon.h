@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -38,7 +39,8 @@ public:
 
     // A StatusNotifierItem host draws the menu itself and reports single
     // activations only, so there the menu is plain and an activation toggles.
-    bool StatusNotifier() const { return statusNotifier_; }
+    // Asked of the session bus when the icon is first shown, unless set before.
+    bool StatusNotifier() const { return statusNotifier_.value_or(false); }
     void setStatusNotifier(bool on);
     // Whether a tray exists, asked each time the application is minimised.
     void setTrayAvailableCheck(std::function<bool()> check) { trayAvailable_ = std::move(check); }
@@ -71,7 +73,7 @@ private:
     QString hint_;
     QIcon icon_;
     bool minimizeToTray_ = true;
-    bool statusNotifier_ = false;
+    std::optional<bool> statusNotifier_;
     QPointer<QMenu> popupMenu_;
     QPointer<QWidget> mainWindow_;
     std::unique_ptr<QMenu> plainMenu_;
