@@ -20,6 +20,8 @@ public:
         }
     }
     int get() const { return fd_; }
+    // Gives the descriptor up to a new owner: this one no longer closes it.
+    int release() { return std::exchange(fd_, -1); }
 
 private:
     int fd_;

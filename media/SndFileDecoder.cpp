@@ -17,8 +17,8 @@ namespace {
 
 class SndFileDecoder final : public MusicDecoder {
 public:
-    SndFileDecoder(const sndfile::Api& sf, OwnedFd fd, SNDFILE* file, const SF_INFO& info)
-        : sf_(sf), fd_(std::move(fd)), file_(file, sf.sf_close), info_(info) {
+    SndFileDecoder(const sndfile::Api& sf, SNDFILE* file, const SF_INFO& info)
+        : sf_(sf), file_(file, sf.sf_close), info_(info) {
         if (info_.samplerate != kRate) {
             resampler_.emplace(info_.samplerate,
                                [this](float* out, size_t count) { return readNative(out, count); });
@@ -53,8 +53,7 @@ private:
     }
 
     const sndfile::Api& sf_;
-    OwnedFd fd_;  // closed after the library has let go of it
-    std::unique_ptr<SNDFILE, int (*)(SNDFILE*)> file_;
+    std::unique_ptr<SNDFILE, int (*)(SNDFILE*)> file_;  // its close closes the file
     SF_INFO info_;
     std::vector<float> scratch_;
     std::optional<StereoResampler> resampler_;
@@ -79,7 +78,10 @@ std::unique_ptr<MusicDecoder> openSndFileDecoder(const QString& path, OwnedFd fd
                                    .arg(QLatin1StringView(sndfile::Soname)));
     }
     SF_INFO info{};
-    SNDFILE* file = sf->sf_open_fd(fd.get(), SFM_READ, &info, SF_FALSE);
+    // The library owns the descriptor from here on: it closes it itself when
+    // it cannot open the file, whatever it is asked (libsndfile 1.2), and a
+    // second close here could hit a descriptor another thread has opened since.
+    SNDFILE* file = sf->sf_open_fd(fd.release(), SFM_READ, &info, SF_TRUE);
     if (!file) {
         throw cannotPlay(path, QCoreApplication::translate(
                                    "MediaError", "not a sound file that can be played (%1)")
@@ -93,7 +95,7 @@ std::unique_ptr<MusicDecoder> openSndFileDecoder(const QString& path, OwnedFd fd
     // Scaled float reads keep integer formats at full scale 1.0.
     sf->sf_command(file, SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
     try {
-        return std::make_unique<SndFileDecoder>(*sf, std::move(fd), file, info);
+        return std::make_unique<SndFileDecoder>(*sf, file, info);
     } catch (const std::runtime_error& e) {
         throw cannotPlay(
             path, QCoreApplication::translate("MediaError",
