@@ -19,12 +19,12 @@ namespace localsocket {
 namespace {
 
 std::optional<sockaddr_un> addressOf(const QString& path) {
+    if (path.isEmpty() || !addressHolds(path)) {
+        return std::nullopt;
+    }
     const QByteArray native = QFile::encodeName(path);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    if (native.isEmpty() || native.size() >= static_cast<qsizetype>(sizeof address.sun_path)) {
-        return std::nullopt;
-    }
     std::memcpy(address.sun_path, native.constData(), static_cast<size_t>(native.size()));
     return address;
 }
@@ -35,6 +35,11 @@ timeval timevalOf(std::chrono::milliseconds timeout) {
 }
 
 }  // namespace
+
+bool addressHolds(const QString& path) {
+    // With its terminating zero.
+    return QFile::encodeName(path).size() < static_cast<qsizetype>(sizeof(sockaddr_un::sun_path));
+}
 
 OwnedFd listenAt(const QString& path) {
     const auto address = addressOf(path);

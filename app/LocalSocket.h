@@ -16,6 +16,9 @@
 // libraries (Kerberos, the proxy resolver) at every start for this channel.
 namespace localsocket {
 
+// Whether a socket's address holds `path` (about a hundred bytes).
+bool addressHolds(const QString& path);
+
 // A socket listening at `path` that only this user may connect to; a file
 // left at that place is removed first. Invalid (-1) when it cannot listen.
 OwnedFd listenAt(const QString& path);

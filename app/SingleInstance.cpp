@@ -13,7 +13,6 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,8 +23,6 @@ namespace {
 constexpr std::chrono::milliseconds kRequestTimeout{2000};
 // A request is answered once it has been carried out: a scene may take a while to load.
 constexpr std::chrono::milliseconds kAnswerTimeout{10000};
-// The longest path a local socket's address holds, with its terminating zero.
-constexpr qsizetype kSocketPathMax = sizeof(sockaddr_un::sun_path) - 1;
 
 // The identity names files here, where a slash cannot stand.
 QString nameFor(const QString& suffix) {
@@ -43,7 +40,7 @@ QString pathFor(const QString& folder, const QString& suffix) {
 // opened here on the folder and kept open while the name is in use.
 QString socketName(const QString& folder, OwnedFd& folderFd) {
     const QString path = pathFor(folder, QStringLiteral("Socket"));
-    if (QFile::encodeName(path).size() <= kSocketPathMax) {
+    if (localsocket::addressHolds(path)) {
         return path;
     }
     folderFd =

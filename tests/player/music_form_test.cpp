@@ -448,11 +448,6 @@ TEST_F(Music, ALateNoticeOfAStoppedPlayDoesNotAdvance) {
     EXPECT_TRUE(player->forceAdvance());
 }
 
-QByteArray readBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 TEST_F(Music, OptionsOkStoresTheOptionsAndKeepsTheStoredPathWhenTheFieldIsEmpty) {
     wav(custom("a.wav"), 30);
     startCore("[sys]\nDefaultMusic=Off\nCustomMusic=On\nMusicPath=" +

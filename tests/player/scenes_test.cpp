@@ -21,11 +21,6 @@
 
 namespace {
 
-QByteArray readBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 class Scenes : public ::testing::Test {
 protected:
     void SetUp() override {

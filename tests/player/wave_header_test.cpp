@@ -11,15 +11,6 @@
 #include "core/Exception.h"
 #include "player/WaveHeader.h"
 
-namespace {
-
-QByteArray readBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-}  // namespace
-
 TEST(WaveHeader, RestoresAndScramblesExactlyTheThreeTags) {
     ProgramFolder folder;
     const QString path = folder.file("DATA/A000.001");

@@ -20,11 +20,6 @@ namespace {
 const QString NoSoundData = QStringLiteral("\n  Error Sound Data Not Found ! \n");
 const QString NoMusic = QStringLiteral("\n  Error No Music Files in PlayList ! \n");
 
-QByteArray readBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 class Startup : public ::testing::Test {
 protected:
     void SetUp() override {

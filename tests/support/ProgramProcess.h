@@ -17,11 +17,6 @@
 
 #include "ProgramFolder.h"
 
-inline QByteArray readBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 class ProgramCopies {
 public:
     ProgramCopies() {
