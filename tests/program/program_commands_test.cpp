@@ -127,6 +127,8 @@ TEST_F(Commands, ASecondStartDrivesTheRunningCopyWithoutAWindowOfItsOwn) {
     QProcess& first = copies_.start(env_);
     ASSERT_TRUE(waitFor([&] { return windowShown(first.processId()); }));
     ASSERT_TRUE(waitFor([] { return !playerProperty(QStringLiteral("Metadata")).isEmpty(); }));
+    // Its tray icon comes just after its window: that map is not the second copy's.
+    ASSERT_FALSE(trayIcon(first.processId()).isEmpty());
     MapWatch maps;
 
     QElapsedTimer took;

@@ -31,22 +31,6 @@ protected:
         ASSERT_TRUE(trayReady());
     }
 
-    // The copy's icon: its window inside the tray's panel.
-    static QString trayIcon(const QProcess& copy) {
-        const QRect panel = trayPanel();
-        QString icon;
-        waitFor([&] {
-            for (const QString& window :
-                 findWindows({QStringLiteral("--pid"), QString::number(copy.processId())})) {
-                if (panel.contains(geometryOf(window))) {
-                    icon = window;
-                }
-            }
-            return !icon.isEmpty();
-        });
-        return icon;
-    }
-
     QString settings() const { return copies_.settings(); }
     QProcess& start() { return copies_.start(); }
     static QString messages(const QProcess& copy) { return ProgramCopies::messages(copy); }
@@ -57,7 +41,7 @@ protected:
 TEST_F(Program, AutoPlayHidesIntoTheTraySecondCopyBringsItForward) {
     writeFile(settings(), "[sys]\nSelection=8\nAutoPlay=On\n");
     QProcess& first = start();
-    const QString icon = trayIcon(first);
+    const QString icon = trayIcon(first.processId());
     ASSERT_FALSE(icon.isEmpty());
     EXPECT_TRUE(waitFor([&] { return playing(first); }));
     EXPECT_FALSE(windowShown(first.processId()));
@@ -103,7 +87,7 @@ TEST_F(Program, FirstCopyKilledDoesNotBlockTheNextStart) {
     QProcess& next = start();
     ASSERT_TRUE(waitFor([&] { return windowShown(next.processId()); }));
     EXPECT_FALSE(messages(next).contains(QStringLiteral("Program already running !")));
-    EXPECT_FALSE(trayIcon(next).isEmpty());
+    EXPECT_FALSE(trayIcon(next.processId()).isEmpty());
 }
 
 }  // namespace

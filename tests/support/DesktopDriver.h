@@ -64,6 +64,22 @@ inline QRect trayPanel() {
     return panels.isEmpty() ? QRect() : geometryOf(panels.first());
 }
 
+// The process's icon: its window inside the tray's panel, waited for; empty
+// when none comes.
+inline QString trayIcon(qint64 pid) {
+    const QRect panel = trayPanel();
+    QString icon;
+    waitFor([&] {
+        for (const QString& window : findWindows({QStringLiteral("--pid"), QString::number(pid)})) {
+            if (panel.contains(geometryOf(window))) {
+                icon = window;
+            }
+        }
+        return !icon.isEmpty();
+    });
+    return icon;
+}
+
 inline void click(const QString& window, const QStringList& clicks) {
     xdotool(QStringList{QStringLiteral("mousemove"), QStringLiteral("--window"), window,
                         QStringLiteral("8"), QStringLiteral("8"), QStringLiteral("click")} +
